@@ -1,0 +1,37 @@
+# The plug-in module Lumora.xpl, built from shell/, panel/, atlas/ and render/.
+file(GLOB lumora_plugin_sources CONFIGURE_DEPENDS
+     ${PROJECT_SOURCE_DIR}/shell/*.cpp ${PROJECT_SOURCE_DIR}/panel/*.cpp
+     ${PROJECT_SOURCE_DIR}/atlas/*.cpp ${PROJECT_SOURCE_DIR}/render/*.cpp)
+# One implementation per platform: name_windows.cpp or name_posix.cpp.
+if(WIN32)
+  list(FILTER lumora_plugin_sources EXCLUDE REGEX "_posix\\.cpp$")
+else()
+  list(FILTER lumora_plugin_sources EXCLUDE REGEX "_windows\\.cpp$")
+endif()
+
+add_library(lumora_plugin_flags INTERFACE)
+target_include_directories(lumora_plugin_flags INTERFACE ${PROJECT_SOURCE_DIR})
+target_compile_options(lumora_plugin_flags INTERFACE -fno-exceptions -fno-rtti)
+target_link_libraries(lumora_plugin_flags INTERFACE lumora_warnings)
+
+add_library(Lumora MODULE ${lumora_plugin_sources})
+target_link_libraries(Lumora PRIVATE lumora_plugin_flags)
+set_target_properties(Lumora PROPERTIES
+  PREFIX ""
+  SUFFIX ".xpl"
+  OUTPUT_NAME Lumora
+  CXX_VISIBILITY_PRESET hidden
+  VISIBILITY_INLINES_HIDDEN ON
+  LIBRARY_OUTPUT_DIRECTORY ${LUMORA_PLUGIN_DIR}
+  RUNTIME_OUTPUT_DIRECTORY ${LUMORA_PLUGIN_DIR})
+
+if(NOT WIN32)
+  # The five entry points are the module's whole surface; the host's functions stay undefined
+  # and resolve from the simulator's process when it loads the module.
+  find_package(OpenGL REQUIRED)
+  target_link_libraries(Lumora PRIVATE OpenGL::GL)
+  target_link_options(Lumora PRIVATE
+    -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/lumora_exports.map)
+  set_property(TARGET Lumora APPEND PROPERTY LINK_DEPENDS
+    ${PROJECT_SOURCE_DIR}/cmake/lumora_exports.map)
+endif()

@@ -1,0 +1,45 @@
+// The panel's one process-wide record and the rectangle its window takes on the screen.
+#pragma once
+
+#include "xplm/xplm_sdk.h"
+
+#include <cstdint>
+
+struct PanelState {
+    XPLMWindowID window = nullptr;
+    int32_t x = 0; // panel origin (bottom-left corner), panel units
+    int32_t y = 0;
+    int32_t width = 475; // 475 x 320 for GA, 378 x 182 for Glass
+    int32_t height = 320;
+    float scale = 1.0f; // screen pixels per panel unit, 0.6 to 2.0 in steps of 0.2
+    float opacity = 1.0f;
+    int32_t panelType = 1; // 1 GA, 2 Glass
+    bool shown = true;
+    bool forcedOn = false;
+    bool atlasReady = false;
+    bool dragging = false;
+    int32_t dragOffsetX = 0; // mouse x minus window left, at mouse-down
+    int32_t dragOffsetY = 0; // mouse y minus window bottom, at mouse-down
+    int32_t screenWidth = 1024;
+    int32_t screenHeight = 768;
+    XPLMCommandRef toggleCommand = nullptr;
+    XPLMCommandRef largerCommand = nullptr;
+    XPLMCommandRef smallerCommand = nullptr;
+    XPLMCommandRef selectCommand = nullptr;
+    XPLMCommandRef transparencyCommand = nullptr;
+    XPLMCommandRef forceOnCommand = nullptr;
+};
+
+extern PanelState panelState;
+
+// Window geometry in the host's order: left, top, right, bottom, in screen pixels.
+struct WindowRect {
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+
+// The window geometry that matches where the renderers draw the panel.
+WindowRect panelRectangle();
+void placeWindowOnPanelRectangle();

@@ -1,0 +1,4 @@
+// TEMPORARY placeholder until the renderer lands.
+#include "render/glass_panel.h"
+
+void drawGlassPanel() {}

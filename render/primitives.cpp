@@ -1,0 +1,108 @@
+#include "render/primitives.h"
+
+#include "atlas/atlas_image.h"
+#include "panel/panel_state.h"
+#include "render/gl_api.h"
+#include "render/truncate.h"
+#include "shell/flight_data.h"
+
+#include <cstdio>
+
+char textBuffer[textBufferSize];
+
+void drawAtlasQuad(float x, float y, int w, int h, float s0, float t0, float s1, float t1) {
+    const float left = static_cast<float>(panelState.x) + x;
+    const float bottom = static_cast<float>(panelState.y) + y;
+    // Clockwise from the bottom-right corner.
+    glBegin(GL_QUADS);
+    glTexCoord2f(s1, t0);
+    glVertex2f(left + static_cast<float>(w), bottom);
+    glTexCoord2f(s0, t0);
+    glVertex2f(left, bottom);
+    glTexCoord2f(s0, t1);
+    glVertex2f(left, bottom + static_cast<float>(h));
+    glTexCoord2f(s1, t1);
+    glVertex2f(left + static_cast<float>(w), bottom + static_cast<float>(h));
+    glEnd();
+}
+
+void drawRegion(AtlasRegionId region, float x, float y, int w, int h) {
+    const AtlasRegion& r = atlasRegions[region];
+    drawAtlasQuad(x, y, w, h, atlasUnit(r.s0), atlasUnit(r.t0), atlasUnit(r.s1), atlasUnit(r.t1));
+}
+
+void drawRegion(AtlasRegionId region, float x, float y) {
+    const AtlasRegion& r = atlasRegions[region];
+    drawRegion(region, x, y, r.s1 - r.s0, r.t1 - r.t0);
+}
+
+void applyInstrumentTint() {
+    if (flightData.cockpitLights != 0) {
+        glColor4f(0.7f, 0.35f, 0.4f, panelState.opacity);
+    } else {
+        glColor4f(1.0f, 1.0f, 1.0f, panelState.opacity);
+    }
+}
+
+void bindAtlas() { XPLMBindTexture2d(static_cast<int>(atlasImage.textureId), 0); }
+
+namespace {
+
+struct DigitFont {
+    AtlasRegionId glyphs;
+    int quadWidth;
+    int quadHeight;
+    float advance;
+};
+
+constexpr DigitFont baroFont = {regionBaroFont, 5, 7, 7.0f};
+constexpr DigitFont smallFont = {regionSmallFont, 3, 5, 4.0f};
+constexpr DigitFont mediumFont = {regionMediumFont, 5, 9, 6.0f};
+
+// Digits take their glyph cell; every other character leaves its cell empty but still advances.
+void drawText(const DigitFont& font, float x, float y) {
+    const AtlasRegion& cell = atlasRegions[font.glyphs];
+    float pen = x;
+    for (size_t i = 0; i < textBufferSize && textBuffer[i] != '\0'; ++i) {
+        const char c = textBuffer[i];
+        if (c >= '0' && c <= '9') {
+            const int k = c - '0';
+            const int ds = k * cell.stepS;
+            const int dt = k * cell.stepT;
+            drawAtlasQuad(pen, y, font.quadWidth, font.quadHeight, atlasUnit(cell.s0 + ds),
+                          atlasUnit(cell.t0 + dt), atlasUnit(cell.s1 + ds), atlasUnit(cell.t1 + dt));
+        }
+        pen += font.advance;
+    }
+}
+
+} // namespace
+
+void drawBaroDigits(float x, float y) {
+    const int32_t hundredths = truncateToInt32(static_cast<double>(flightData.baroInHg) * 100.0);
+    std::snprintf(textBuffer, textBufferSize, "%4d", hundredths);
+    drawText(baroFont, x, y);
+}
+
+void drawSmallDigits(float x, float y) {
+    bindAtlas();
+    glEnable(GL_TEXTURE_2D);
+    drawText(smallFont, x, y);
+}
+
+void drawMediumDigits(float x, float y) {
+    bindAtlas();
+    glEnable(GL_TEXTURE_2D);
+    drawText(mediumFont, x, y);
+}
+
+void beginRotatedGroup(double px, double py, float theta) {
+    const double pivotX = static_cast<double>(panelState.x) + px;
+    const double pivotY = static_cast<double>(panelState.y) + py;
+    glPushMatrix();
+    glTranslated(pivotX, pivotY, 0.0);
+    glRotatef(theta, 0.0f, 0.0f, 1.0f);
+    glTranslated(-pivotX, -pivotY, 0.0);
+}
+
+void endRotatedGroup() { glPopMatrix(); }

@@ -1,0 +1,28 @@
+// What every renderer shares: the textured quad, the night tint, the text buffer, the three digit
+// fonts and the rotation idiom. Positions are panel units relative to the panel origin.
+#pragma once
+
+#include "render/atlas_regions.h"
+
+#include <cstddef>
+
+inline constexpr size_t textBufferSize = 128;
+extern char textBuffer[textBufferSize];
+
+// One GL_QUADS primitive; s0..t1 are texture coordinates (atlas units / 1024).
+void drawAtlasQuad(float x, float y, int w, int h, float s0, float t0, float s1, float t1);
+// The region at rest, at one atlas unit per panel unit unless w and h say otherwise.
+void drawRegion(AtlasRegionId region, float x, float y, int w, int h);
+void drawRegion(AtlasRegionId region, float x, float y);
+
+void applyInstrumentTint();
+void bindAtlas();
+
+void drawBaroDigits(float x, float y);
+void drawSmallDigits(float x, float y);
+void drawMediumDigits(float x, float y);
+
+// Rotated by theta degrees (counter-clockwise) about the panel-relative pivot (px, py): push,
+// translate, rotate, translate back. endRotatedGroup pops.
+void beginRotatedGroup(double px, double py, float theta);
+void endRotatedGroup();

@@ -1,0 +1,4 @@
+// TEMPORARY placeholder until the renderer lands.
+#include "render/splash.h"
+
+void drawSplash() {}

@@ -1,0 +1,4 @@
+#pragma once
+
+// The start-up picture, centred three quarters up the screen, in screen pixels.
+void drawSplash();
