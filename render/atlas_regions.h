@@ -134,4 +134,6 @@ inline constexpr AtlasRegion atlasRegions[regionCount] = {
 // clang-format on
 
 // An atlas unit as a texture coordinate; exact, since 1024 is a power of two.
-constexpr float atlasUnit(float units) { return units / 1024.0f; }
+constexpr float atlasUnit(float units) {
+    return units / 1024.0f;
+}

@@ -44,7 +44,9 @@ void applyInstrumentTint() {
     }
 }
 
-void bindAtlas() { XPLMBindTexture2d(static_cast<int>(atlasImage.textureId), 0); }
+void bindAtlas() {
+    XPLMBindTexture2d(static_cast<int>(atlasImage.textureId), 0);
+}
 
 namespace {
 
@@ -70,7 +72,8 @@ void drawText(const DigitFont& font, float x, float y) {
             const int ds = k * cell.stepS;
             const int dt = k * cell.stepT;
             drawAtlasQuad(pen, y, font.quadWidth, font.quadHeight, atlasUnit(cell.s0 + ds),
-                          atlasUnit(cell.t0 + dt), atlasUnit(cell.s1 + ds), atlasUnit(cell.t1 + dt));
+                          atlasUnit(cell.t0 + dt), atlasUnit(cell.s1 + ds),
+                          atlasUnit(cell.t1 + dt));
         }
         pen += font.advance;
     }
@@ -105,4 +108,6 @@ void beginRotatedGroup(double px, double py, float theta) {
     glTranslated(-pivotX, -pivotY, 0.0);
 }
 
-void endRotatedGroup() { glPopMatrix(); }
+void endRotatedGroup() {
+    glPopMatrix();
+}

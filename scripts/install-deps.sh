@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a job needs. Run as root (apt-get); groups: core tools windows.
+set -euo pipefail
+
+core=(cmake ninja-build g++ pkg-config git libgtest-dev libgmock-dev libbenchmark-dev libgl-dev
+      libgl1-mesa-dri libegl-dev libpng-dev libcairo2-dev libfontconfig-dev fonts-dejavu-core
+      imagemagick binutils)
+tools=(clang clang-format libclang-rt-14-dev libstb-dev libglfw3-dev xvfb xauth xdotool)
+windows=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 zip wine wine64 wine32:i386)
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "install-deps: run as root (apt-get installs packages)" >&2
+    exit 1
+fi
+
+packages=()
+need_i386=0
+for group in "${@:-core}"; do
+    case "$group" in
+    core) packages+=("${core[@]}") ;;
+    tools) packages+=("${tools[@]}") ;;
+    windows) packages+=("${windows[@]}"); need_i386=1 ;;
+    *) echo "install-deps: unknown group '$group' (core, tools, windows)" >&2; exit 1 ;;
+    esac
+done
+
+if [ "$need_i386" -eq 1 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    dpkg --add-architecture i386
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -q
+apt-get install -y -q --no-install-recommends "${packages[@]}"
