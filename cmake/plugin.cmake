@@ -35,3 +35,10 @@ if(NOT WIN32)
   set_property(TARGET Lumora APPEND PROPERTY LINK_DEPENDS
     ${PROJECT_SOURCE_DIR}/cmake/lumora_exports.map)
 endif()
+
+# Windows link details, the Windows test host and the scenario traces. A cross build tests the
+# module it makes, too.
+if(WIN32)
+  enable_testing()
+endif()
+add_subdirectory(${PROJECT_SOURCE_DIR}/windows ${CMAKE_BINARY_DIR}/windows)
