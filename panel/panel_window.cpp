@@ -1,0 +1,114 @@
+#include "panel/panel_window.h"
+
+#include "panel/panel_state.h"
+#include "panel/window_arithmetic.h"
+#include "render/ga_panel.h"
+#include "render/gl_api.h"
+#include "render/glass_panel.h"
+#include "render/splash.h"
+#include "shell/flight_data.h"
+
+namespace {
+
+// The view types in which the panel shows itself (not 1019 or 1022).
+constexpr int32_t panelViewTypes[] = {1014, 1017, 1018, 1020, 1021, 1023, 1024};
+
+constexpr float splashSeconds = 10.0f;
+
+constexpr XPLMMouseStatus mouseDown = 1;
+constexpr XPLMMouseStatus mouseDrag = 2;
+constexpr XPLMMouseStatus mouseUp = 3;
+
+bool isPanelViewType(int32_t viewType) {
+    for (int32_t code : panelViewTypes) {
+        if (code == viewType) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isPanelShown() {
+    if (panelState.forcedOn) {
+        return true;
+    }
+    return panelState.shown && isPanelViewType(flightData.viewType);
+}
+
+// A hidden panel is a window shrunk to the point (1, 1); the host never hides it.
+void collapseWindow() {
+    XPLMSetWindowGeometry(panelState.window, 1, 1, 1, 1);
+}
+
+} // namespace
+
+void onDrawPanel(XPLMWindowID, void*) {
+    if (!panelState.atlasReady) {
+        return;
+    }
+    XPLMSetGraphicsState(/* fog */ 0, /* textureUnits */ 1, /* lighting */ 0,
+                         /* alphaTesting */ 1, /* alphaBlending */ 1, /* depthTesting */ 0,
+                         /* depthWriting */ 0);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    // Before the visibility test: the splash shows whether or not the panel does.
+    if (XPLMGetElapsedTime() < splashSeconds) {
+        drawSplash();
+    }
+
+    WindowRect geometry;
+    XPLMGetWindowGeometry(panelState.window, &geometry.left, &geometry.top, &geometry.right,
+                          &geometry.bottom);
+    sampleViewType();
+    if (!isPanelShown()) {
+        collapseWindow();
+        return;
+    }
+    if (geometry.left == 1 && geometry.right == 1) {
+        placeWindowOnPanelRectangle();
+    }
+
+    sampleFlightData();
+    if (panelState.panelType == 1) {
+        drawGaPanel();
+    } else {
+        drawGlassPanel();
+    }
+}
+
+int onPanelMouse(XPLMWindowID, int x, int y, XPLMMouseStatus status, void*) {
+    WindowRect geometry;
+    XPLMGetWindowGeometry(panelState.window, &geometry.left, &geometry.top, &geometry.right,
+                          &geometry.bottom);
+    switch (status) {
+    case mouseDown:
+        panelState.dragOffsetX = subtractPixels(x, geometry.left);
+        panelState.dragOffsetY = subtractPixels(y, geometry.bottom);
+        panelState.dragging = true;
+        break;
+    case mouseDrag:
+        if (panelState.dragging) {
+            const float scale = panelState.scale;
+            const int32_t left = subtractPixels(x, panelState.dragOffsetX);
+            const int32_t bottom = subtractPixels(y, panelState.dragOffsetY);
+            // The window follows the mouse pixel for pixel; the origin follows in panel units.
+            XPLMSetWindowGeometry(panelState.window, left,
+                                  addPixels(bottom, scaleToPixels(panelState.height, scale)),
+                                  addPixels(left, scaleToPixels(panelState.width, scale)), bottom);
+            panelState.x = pixelsToPanelUnits(left, scale);
+            panelState.y = pixelsToPanelUnits(bottom, scale);
+        }
+        break;
+    case mouseUp:
+        panelState.dragging = false;
+        placeWindowOnPanelRectangle();
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+void onPanelKey(XPLMWindowID, char, XPLMKeyFlags, char, void*, int) {}

@@ -1,0 +1,4 @@
+// Where the atlas is read from, relative to the simulator's folder.
+#pragma once
+
+const char* chooseAtlasPath();

@@ -1,0 +1,5 @@
+#include "shell/atlas_path.h"
+
+const char* chooseAtlasPath() {
+    return "Resources\\Plugins\\Lumora.tga";
+}
