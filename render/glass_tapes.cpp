@@ -1,0 +1,239 @@
+// The Glass panel's airspeed and altitude tapes (ticks and labels sliding past the centre line
+// y = 95) and their rolling-digit counters, cut from the atlas's vertical digit strip.
+//
+// Sections: scissor boxes · tape scales · airspeed counter · altitude counter
+#include "render/glass_tapes.h"
+
+#include "panel/panel_state.h"
+#include "render/atlas_regions.h"
+#include "render/gl_api.h"
+#include "render/primitives.h"
+#include "render/truncate.h"
+#include "shell/flight_data.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+// ---- scissor boxes ------------------------------------------------------------------------------
+
+void enablePanelScissor(int left, int bottom, int width, int height) {
+    // glScissor takes window pixels and ignores the modelview scale. Each product is formed in
+    // double, where it is exact, as the panel rectangle's are.
+    const double scale = static_cast<double>(panelState.scale);
+    glScissor(truncateToInt32(scale * (static_cast<double>(panelState.x) + left)),
+              truncateToInt32(scale * (static_cast<double>(panelState.y) + bottom)),
+              truncateToInt32(width * scale), truncateToInt32(height * scale));
+    glEnable(GL_SCISSOR_TEST);
+}
+
+// ---- tape scales --------------------------------------------------------------------------------
+
+namespace {
+
+struct TapeScale {
+    int referenceStep;     // the reference value is a multiple of this, toward zero
+    double unitsPerValue;  // panel units per knot or per foot
+    double firstLabelDrop; // from the reference value's height down to the first label's
+    double halfStep;       // from a major tick up to its minor tick, and on to the next major
+    int32_t firstLabelOffset;
+    int32_t labelStep;
+    bool mirrorBelowZero; // labels below zero show their magnitude; otherwise they are skipped
+    int scissorLeft, scissorWidth;
+    int majorLeft, majorRight; // tick lines, panel x
+    int minorLeft, minorRight;
+    float labelX;
+};
+
+constexpr int tapeBottom = 32;
+constexpr int tapeHeight = 125;
+constexpr float tapeCentreLine = 95.0f;
+// Tested before each major tick only; the last minor tick may lie above it, under the scissor.
+constexpr float tapeLoopEnd = 177.0f;
+
+// 1.5 panel units per knot: ticks every 5 kt are 7.5 apart, the first label 50 kt down.
+constexpr TapeScale speedTape = {
+    .referenceStep = 10,
+    .unitsPerValue = 1.5,
+    .firstLabelDrop = 75.0,
+    .halfStep = 7.5,
+    .firstLabelOffset = 50,
+    .labelStep = 10,
+    .mirrorBelowZero = false,
+    .scissorLeft = 145,
+    .scissorWidth = 30,
+    .majorLeft = 170,
+    .majorRight = 175,
+    .minorLeft = 172,
+    .minorRight = 175,
+    .labelX = 157.0f,
+};
+
+// 0.2f panel units per foot (0.20000000298023224). The offsets are its multiples formed in
+// double: 400 x 0.2f = 80.0000011920929, 50 x 0.2f = 10.000000149011612.
+constexpr double altitudeUnitsPerFoot = static_cast<double>(0.2f);
+constexpr TapeScale altitudeTape = {
+    .referenceStep = 100,
+    .unitsPerValue = altitudeUnitsPerFoot,
+    .firstLabelDrop = 400.0 * altitudeUnitsPerFoot,
+    .halfStep = 50.0 * altitudeUnitsPerFoot,
+    .firstLabelOffset = 400,
+    .labelStep = 100,
+    .mirrorBelowZero = true,
+    .scissorLeft = 302,
+    .scissorWidth = 34,
+    .majorLeft = 302,
+    .majorRight = 307,
+    .minorLeft = 302,
+    .minorRight = 305,
+    .labelX = 309.0f,
+};
+
+void drawTick(int left, int right, float y) {
+    const float bottom = static_cast<float>(panelState.y) + y;
+    glBegin(GL_LINES);
+    glVertex2f(static_cast<float>(panelState.x + left), bottom);
+    glVertex2f(static_cast<float>(panelState.x + right), bottom);
+    glEnd();
+}
+
+bool fitsLabel(int64_t label) {
+    return label <= INT32_MAX && label >= -INT32_MAX;
+}
+
+void drawTapeScale(const TapeScale& tape, float value) {
+    enablePanelScissor(tape.scissorLeft, tapeBottom, tape.scissorWidth, tapeHeight);
+    applyInstrumentTint();
+    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    glEnable(GL_LINE_SMOOTH);
+    glEnable(GL_BLEND);
+    glLineWidth(1.0f);
+
+    // Beyond 2^31, and for infinities and NaN, there is no 32-bit reference value: the tape
+    // stays blank rather than loop over heights that single precision cannot step.
+    if (std::fabs(value) < 2147483648.0f) {
+        const int32_t whole = truncateToInt32(value);
+        const int32_t remainder = whole % tape.referenceStep;
+        const int32_t reference = truncateToInt32(value - static_cast<float>(remainder));
+
+        float y = static_cast<float>(
+            tapeCentreLine -
+            tape.unitsPerValue * static_cast<double>(value - static_cast<float>(reference)));
+        y = static_cast<float>(y - tape.firstLabelDrop);
+
+        // Labels run in 64 bits: near 2^31 ft the last ones would not fit the label format.
+        for (int64_t label = int64_t{reference} - tape.firstLabelOffset;
+             y < tapeLoopEnd && fitsLabel(label); label += tape.labelStep) {
+            if (tape.mirrorBelowZero || label >= 0) {
+                drawTick(tape.majorLeft, tape.majorRight, y);
+                const int32_t shown = static_cast<int32_t>(label < 0 ? -label : label);
+                std::snprintf(textBuffer, textBufferSize, "%3d", shown);
+                drawSmallDigits(tape.labelX, y - 3.0f);
+                glDisable(GL_TEXTURE_2D);
+            }
+            y = static_cast<float>(y + tape.halfStep);
+            if (tape.mirrorBelowZero || label + tape.labelStep / 2 >= 0) {
+                drawTick(tape.minorLeft, tape.minorRight, y);
+            }
+            y = static_cast<float>(y + tape.halfStep);
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+// ---- counters -----------------------------------------------------------------------------------
+
+constexpr const AtlasRegion& digitStrip = atlasRegions[regionDigitStrip];
+constexpr const AtlasRegion& altitudeDrum = atlasRegions[regionAltitudeDrum];
+constexpr float cellHeight = 12.0f;
+
+// One digit cell of the strip whose bottom lies at t = cellBottom (atlas units, rolled).
+void drawDigitCell(float x, float y, float cellBottom) {
+    drawAtlasQuad(x, y, 6, 12, atlasUnit(static_cast<float>(digitStrip.s0)), atlasUnit(cellBottom),
+                  atlasUnit(static_cast<float>(digitStrip.s1)), atlasUnit(cellBottom + cellHeight));
+}
+
+// A drum: its cell and the picture beyond each end, a 22-unit window.
+void drawDrum(const AtlasRegion& strip, float x, float y, float cellBottom) {
+    const float below = static_cast<float>(strip.paintBelow);
+    const float above = static_cast<float>(strip.paintAbove);
+    drawAtlasQuad(x, y, strip.s1 - strip.s0, 22, atlasUnit(static_cast<float>(strip.s0)),
+                  atlasUnit(cellBottom - below), atlasUnit(static_cast<float>(strip.s1)),
+                  atlasUnit(cellBottom + cellHeight + above));
+}
+
+float cellOf(int32_t digit) {
+    return static_cast<float>(digitStrip.t0 + digitStrip.stepT * digit);
+}
+
+// Quotients that are truncated are formed in double, so that a value just below a multiple
+// never rounds up onto it.
+int32_t truncatedQuotient(float value, double divisor) {
+    return truncateToInt32(static_cast<double>(value) / divisor);
+}
+
+} // namespace
+
+void drawSpeedTapeScale() {
+    drawTapeScale(speedTape, flightData.airspeedKts);
+}
+
+void drawAltitudeTapeScale() {
+    drawTapeScale(altitudeTape, flightData.altitudeFt);
+}
+
+void drawAirspeedCounter() {
+    float a = std::fabs(flightData.airspeedKts);
+    if (std::isnan(a)) {
+        return; // no reading: the box stays blank
+    }
+    if (a >= 1000.0f) {
+        a = 999.0f; // beyond three digits the counter stops at its highest steady reading
+    }
+    const int32_t hundreds = truncatedQuotient(a, 100.0);
+    const float a1 = a - static_cast<float>(100 * hundreds);
+    const int32_t tens = truncatedQuotient(a1, 10.0);
+    const float a2 = a1 - static_cast<float>(10 * tens);
+    const int32_t ones = truncateToInt32(a2);
+    const float roll = 12.0f * (a2 - static_cast<float>(ones));
+
+    if (hundreds > 0) {
+        drawDigitCell(148.0f, 88.0f, cellOf(hundreds) + (tens == 9 && ones == 9 ? roll : 0.0f));
+    }
+    drawDigitCell(155.0f, 88.0f, cellOf(tens) + (ones == 9 ? roll : 0.0f));
+    drawDrum(digitStrip, 162.0f, 83.0f, cellOf(ones) + roll);
+}
+
+void drawAltitudeCounter() {
+    float a = std::fabs(flightData.altitudeFt);
+    if (std::isnan(a)) {
+        return; // no reading: the box stays blank
+    }
+    if (a >= 100000.0f) {
+        a = 99990.0f; // beyond five digits the counter stops at its highest steady reading
+    }
+    const int32_t tenThousands = truncatedQuotient(a, 10000.0);
+    const float r1 = a - static_cast<float>(10000 * tenThousands);
+    const int32_t thousands = truncatedQuotient(r1, 1000.0);
+    const float r2 = r1 - static_cast<float>(1000 * thousands);
+    const int32_t hundreds = truncatedQuotient(r2, 100.0);
+    const float r3 = r2 - static_cast<float>(100 * hundreds);
+    const int32_t feet = truncateToInt32(r3);
+
+    // Over the last 9 ft before a carry the higher digits roll in tenths of a cell.
+    const bool rolling = feet > 90;
+    const float roll = rolling ? cellHeight * (static_cast<float>(feet - 90) / 10.0f) : 0.0f;
+    const bool hundredsAtNine = hundreds == 9;
+
+    if (tenThousands > 0) {
+        drawDigitCell(312.0f, 89.0f,
+                      cellOf(tenThousands) + (hundredsAtNine && thousands == 9 ? roll : 0.0f));
+    }
+    if (tenThousands != 0 || thousands != 0) {
+        drawDigitCell(319.0f, 89.0f, cellOf(thousands) + (hundredsAtNine ? roll : 0.0f));
+    }
+    drawDigitCell(326.0f, 89.0f, cellOf(hundreds) + roll);
+    // 1.2f (1.2000000476837158) atlas units per foot: one 12-unit cell per 10 ft.
+    drawDrum(altitudeDrum, 333.0f, 84.0f,
+             static_cast<float>(altitudeDrum.t0) + 1.2f * static_cast<float>(feet));
+}
