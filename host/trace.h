@@ -23,7 +23,7 @@ namespace simhost {
 // One argument or result. Numbers keep their exact value: a float is stored widened to double
 // (exact) and printed with 9 significant digits, a double with 17, so printed traces compare bit
 // for bit. Handles keep the raw pointer value and print as a stable label.
-struct TraceArg {
+struct SIMHOST_API TraceArg {
     enum class Kind { Int, Enum, Float, Double, Text, Handle };
     Kind kind = Kind::Int;
     int64_t i = 0;    // Int, Enum, Handle (the pointer value)
@@ -32,6 +32,7 @@ struct TraceArg {
 
     static TraceArg integer(int64_t value);
     static TraceArg enumerant(uint32_t value); // printed as GL_QUADS, GL_TEXTURE_2D, ...
+    static TraceArg enumerant(uint32_t value, const char* name); // name null: printed in hex
     static TraceArg single(float value);
     static TraceArg wide(double value);
     static TraceArg string(const char* value); // null prints as null
@@ -42,7 +43,7 @@ struct TraceArg {
     std::string print() const;
 };
 
-struct TraceCall {
+struct SIMHOST_API TraceCall {
     std::string name;                 // "XPLMGetDatai", "glVertex2f", ...
     std::vector<TraceArg> args;       // in the order of the C signature, out-pointers left out
     std::vector<TraceArg> results;    // the return value, then each out-parameter written
@@ -88,6 +89,10 @@ SIMHOST_API void resetCounters();
 
 // Texture names the recorder hands out from glGenTextures: 1, 2, ... since reset.
 SIMHOST_API uint32_t allocateTextureName();
+
+// Called by reset(), for state kept outside the host (the recorder's pixel-store state).
+SIMHOST_API void addResetHook(void (*hook)());
+SIMHOST_API void runResetHooks();
 
 // The name of a GL enumerant the module uses ("GL_QUADS"), or "0x1234" when unknown.
 SIMHOST_API std::string glEnumName(uint32_t value);
