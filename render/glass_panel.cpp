@@ -28,6 +28,12 @@ struct GlassFrame {
     float needleAngle;   // vertical-speed needle, degrees, counter-clockwise
 };
 
+// The C runtimes disagree on a NaN's sign ("-nan" or "nan"): every NaN prints unsigned, so that
+// every build draws the same DME text.
+double unsignedNan(float value) {
+    return std::isnan(value) ? std::fabs(static_cast<double>(value)) : static_cast<double>(value);
+}
+
 float limitTo(float value, float low, float high) {
     if (value > high) {
         return high;
@@ -428,8 +434,7 @@ void drawGlassPanel() {
     if (flightData.nav1HasDme != 0) {
         // Eight blanks between distance and time; even FLT_MAX in both fits the buffer.
         std::snprintf(textBuffer, textBufferSize, "%3.1f        %4.2f",
-                      static_cast<double>(flightData.dmeDistanceNm),
-                      static_cast<double>(flightData.dmeTimeMin));
+                      unsignedNan(flightData.dmeDistanceNm), unsignedNan(flightData.dmeTimeMin));
         drawMediumDigits(48.0f, 15.0f);
     }
 
