@@ -1,0 +1,597 @@
+// The GA panel as a pilot sees it: where each sprite lands, which part of the atlas it shows, how
+// far each needle and card is turned and about which point, which lamps are lit.
+#include "host/sim_host.h"
+#include "tests/support/panel_fixture.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace paneltest;
+using simhost::DrawRecords;
+using simhost::Quad;
+
+namespace {
+
+class GaPanelTest : public PanelTest {};
+
+struct PlacedSprite {
+    AtlasRegionId region;
+    PlacedRect rect;
+};
+
+// Every sprite of a frame with all values at zero, in drawing order. The barometer shows "   0":
+// one '0' in the fourth cell.
+const PlacedSprite panelAtRest[] = {
+    {        regionGaAttitudeBall,     {172, 184, 128, 100}},
+    {         regionGaRollOverlay,     {171, 168, 128, 128}},
+    {          regionGaBackground,         {0, 0, 475, 320}},
+    {      regionGaAttitudeSymbol,       {205, 202, 62, 30}},
+    {       regionGaAttitudeBezel,     {155, 150, 164, 158}},
+    {        regionGaAirspeedFace,      {15, 150, 140, 140}},
+    {      regionGaAirspeedNeedle,        {78, 219, 10, 63}},
+    {       regionGaAltimeterFace,     {320, 150, 142, 141}},
+    {              regionBaroFont, {377 + 3 * 7, 197, 5, 7}},
+    {  regionGaAltimeterShortHand,       {386, 209, 10, 56}},
+    {   regionGaAltimeterLongHand,        {387, 205, 8, 67}},
+    { regionGaTurnCoordinatorFace,       {15, 10, 140, 140}},
+    {          regionGaTurnSymbol,         {43, 79, 81, 16}},
+    {        regionGaSlipBallTube,         {48, 50, 70, 17}},
+    {              regionSlipBall,         {77, 51, 13, 13}},
+    {         regionGaHeadingFace,      {165, 10, 140, 140}},
+    {           regionCompassCard,      {177, 28, 112, 112}},
+    {          regionGaHeadingBug,        {228, 133, 10, 7}},
+    {      regionGaHeadingOverlay,      {176, 25, 114, 116}},
+    {   regionGaVerticalSpeedFace,      {320, 10, 140, 140}},
+    { regionGaVerticalSpeedNeedle,        {383, 77, 10, 59}},
+    {       regionGaStallLampBase,       {330, 288, 35, 22}},
+    {regionGaParkingBrakeLampBase,       {375, 295, 45, 14}},
+    {      regionGaMarkerLampBase,        {56, 290, 60, 21}},
+};
+
+bool isRegion(const Quad& quad, AtlasRegionId region) {
+    const AtlasRegion& r = atlasRegions[region];
+    return quad.showsRegion(r.s0, r.t0, r.s1, r.t1);
+}
+
+// The barometer window as text: one character per 7-unit cell from x 377, a blank where no glyph
+// is drawn. Glyphs are recognised by their cell in the baro font's strip.
+std::string readBarometer(const DrawRecords& frame) {
+    const AtlasRegion& font = atlasRegions[regionBaroFont];
+    std::string text(4, ' ');
+    for (const Quad& quad : frame.quads) {
+        const bool inStrip = quad.t0 == font.t0 && quad.t1 == font.t1 && quad.s0 >= font.s0 &&
+                             quad.s1 <= font.s0 + font.stepS * (font.cells - 1) + 5;
+        if (!inStrip) {
+            continue;
+        }
+        const int digit = static_cast<int>(quad.s0 - font.s0) / font.stepS;
+        EXPECT_EQ(quad.s1 - quad.s0, 5.0);
+        EXPECT_EQ(quad.s0, font.s0 + font.stepS * digit) << "glyph off its cell";
+        const PlacedRect rect = placedRect(quad);
+        EXPECT_EQ(rect.y, 197.0);
+        EXPECT_EQ(rect.w, 5.0);
+        EXPECT_EQ(rect.h, 7.0);
+        const int cell = static_cast<int>(rect.x - 377.0) / 7;
+        EXPECT_EQ(rect.x, 377.0 + 7.0 * cell);
+        if (cell >= 0 && cell < 4) {
+            text[cell] = static_cast<char>('0' + digit);
+        } else {
+            ADD_FAILURE() << "a glyph outside the window at x " << rect.x;
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+TEST_F(GaPanelTest, AtRestEverySpriteSitsInItsPlaceInDrawingOrder) {
+    const DrawRecords frame = drawFrame();
+    EXPECT_TRUE(frame.problems.empty());
+    ASSERT_EQ(frame.quads.size(), std::size(panelAtRest));
+    for (size_t i = 0; i < frame.quads.size(); ++i) {
+        SCOPED_TRACE(atlasRegions[panelAtRest[i].region].name);
+        EXPECT_TRUE(isRegion(frame.quads[i], panelAtRest[i].region));
+        EXPECT_EQ(placedRect(frame.quads[i]), panelAtRest[i].rect);
+        EXPECT_TRUE(frame.quads[i].textured);
+        EXPECT_EQ(frame.quads[i].texture, atlasTexture());
+    }
+}
+
+TEST_F(GaPanelTest, OneScaleOneColourOneBindAndABalancedStack) {
+    const DrawRecords frame = drawFrame();
+    const std::vector<simhost::TraceCall>& calls = simhost::trace();
+    std::vector<std::string> names;
+    for (const simhost::TraceCall& call : calls) {
+        names.push_back(call.name);
+    }
+    const auto count = [&](const std::string& name) {
+        return std::count(names.begin(), names.end(), name);
+    };
+    EXPECT_EQ(count("glScalef"), 1);
+    EXPECT_EQ(count("glColor4f"), 1);
+    EXPECT_EQ(count("XPLMBindTexture2d"), 1);
+    EXPECT_EQ(count("glRotatef"), 8) << "eight rotated groups";
+    EXPECT_EQ(frame.matrixDepth, 0);
+    EXPECT_EQ(frame.lowestMatrixDepth, 0);
+    EXPECT_EQ(deepestMatrixLevel(calls), 2) << "the scale, and one rotated group at a time";
+    // The scale comes first, pushed before anything is drawn.
+    const auto push = std::find(names.begin(), names.end(), "glPushMatrix");
+    ASSERT_NE(push, names.end());
+    EXPECT_EQ(*(push + 1), "glScalef");
+    EXPECT_EQ(calls[push + 1 - names.begin()].arg(0), 1.0);
+}
+
+TEST_F(GaPanelTest, TintByDayAtNightAndWithOpacity) {
+    struct Case {
+        int cockpitLights;
+        int transparencyPresses;
+        float r, g, b, a;
+    };
+    const float afterOnePress = 1.0f - 0.1f;
+    const Case cases[] = {
+        { 0, 0, 1.0f,  1.0f, 1.0f,          1.0f},
+        { 1, 0, 0.7f, 0.35f, 0.4f,          1.0f},
+        { 2, 0, 0.7f, 0.35f, 0.4f,          1.0f},
+        {-1, 0, 0.7f, 0.35f, 0.4f,          1.0f},
+        { 0, 1, 1.0f,  1.0f, 1.0f, afterOnePress},
+        { 1, 1, 0.7f, 0.35f, 0.4f, afterOnePress},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "lights " << c.cockpitLights << ", presses " << c.transparencyPresses);
+        restartWithScreen(1024, 768);
+        simhost::setInt(ref::cockpitLights, c.cockpitLights);
+        for (int i = 0; i < c.transparencyPresses; ++i) {
+            press(command::transparency);
+        }
+        const DrawRecords frame = drawFrame();
+        ASSERT_FALSE(frame.quads.empty());
+        for (const Quad& quad : frame.quads) {
+            ASSERT_EQ(quad.colour.r, c.r);
+            ASSERT_EQ(quad.colour.g, c.g);
+            ASSERT_EQ(quad.colour.b, c.b);
+            ASSERT_EQ(quad.colour.a, c.a);
+        }
+    }
+}
+
+TEST_F(GaPanelTest, AirspeedNeedleSteps6DegreesAt120Knots) {
+    struct Case {
+        float kts;
+        float theta;
+    };
+    const Case cases[] = {
+        { -10,    367.5f},
+        {   0,       360},
+        {  40,       330},
+        {  80,    242.5f},
+        { 120,       155},
+        { 121, 147.5625f},
+        { 160,     91.5f},
+        { 205,  26.8125f},
+        { 250,  26.8125f},
+        {1000,  26.8125f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kts << " kt");
+        simhost::setFloat(ref::airspeedKts, c.kts);
+        const Quad needle = onlyQuadOf(drawFrame(), regionGaAirspeedNeedle);
+        ASSERT_EQ(needle.rotations.size(), 1u);
+        EXPECT_EQ(needle.rotationAngle(), c.theta);
+        EXPECT_EQ(needle.rotations[0].pivot.x, 83.0);
+        EXPECT_EQ(needle.rotations[0].pivot.y, 224.0);
+    }
+    // Just above 120 kt the needle is already past 211 degrees.
+    simhost::setFloat(ref::airspeedKts, 120.0001f);
+    const float theta = onlyQuadOf(drawFrame(), regionGaAirspeedNeedle).rotationAngle();
+    EXPECT_LT(theta, 360.0f - 211.0f);
+    EXPECT_GT(theta, 360.0f - 211.001f);
+}
+
+TEST_F(GaPanelTest, AltimeterHandsTurn36DegreesPerThousandAndPerHundred) {
+    struct Case {
+        float feet;
+        float thousandsAngle;
+        float hundredsAngle;
+    };
+    const Case cases[] = {
+        {-1500,     -54,    -180},
+        {    0,       0,       0},
+        {  999, 35.964f, 359.64f},
+        { 2500,      90,     180},
+        {10000,     360,       0},
+        {12345,     360,       0},
+        { -250,      -9,     -90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.feet << " ft");
+        simhost::setFloat(ref::altitudeFt, c.feet);
+        const DrawRecords frame = drawFrame();
+        const Quad shortHand = onlyQuadOf(frame, regionGaAltimeterShortHand);
+        const Quad longHand = onlyQuadOf(frame, regionGaAltimeterLongHand);
+        ASSERT_EQ(shortHand.rotations.size(), 1u);
+        ASSERT_EQ(longHand.rotations.size(), 1u);
+        EXPECT_NEAR(shortHand.rotationAngle(), 360.0 - c.thousandsAngle, 1e-4);
+        EXPECT_NEAR(longHand.rotationAngle(), 360.0 - c.hundredsAngle, 1e-4);
+        for (const Quad* hand : {&shortHand, &longHand}) {
+            EXPECT_EQ(hand->rotations[0].pivot.x, 391.0);
+            EXPECT_EQ(hand->rotations[0].pivot.y, 225.0);
+        }
+    }
+}
+
+TEST_F(GaPanelTest, EachAltimeterHandTurnsInItsOwnGroup) {
+    // 2300 ft: the short hand 82.8 degrees clockwise, the long hand 108.
+    simhost::setFloat(ref::altitudeFt, 2300);
+    const DrawRecords frame = drawFrame();
+    const Quad shortHand = onlyQuadOf(frame, regionGaAltimeterShortHand);
+    const Quad longHand = onlyQuadOf(frame, regionGaAltimeterLongHand);
+    // The long hand's rotation replaces the short hand's; it is not added to it.
+    EXPECT_NEAR(shortHand.matrixAngle, -82.8, 1e-4);
+    EXPECT_NEAR(longHand.matrixAngle, -108.0, 1e-4);
+}
+
+TEST_F(GaPanelTest, VerticalSpeedNeedlePointsLeftAtZeroAndRightBeyond3750) {
+    struct Case {
+        float fpm;
+        float theta;
+    };
+    const Case cases[] = {
+        {-6000, 270},
+        {-5000, 270},
+        {-2000, 200},
+        {-1000, 160},
+        { -500, 125},
+        {    0,  90},
+        {  500,  55},
+        { 1000,  20},
+        { 2000, -20},
+        { 3750, -90},
+        { 5000, -90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fpm << " ft/min");
+        simhost::setFloat(ref::verticalSpeedFpm, c.fpm);
+        const Quad needle = onlyQuadOf(drawFrame(), regionGaVerticalSpeedNeedle);
+        ASSERT_EQ(needle.rotations.size(), 1u);
+        EXPECT_FLOAT_EQ(needle.rotationAngle(), c.theta);
+        EXPECT_EQ(needle.rotations[0].pivot.x, 387.0);
+        EXPECT_EQ(needle.rotations[0].pivot.y, 82.0);
+    }
+}
+
+TEST_F(GaPanelTest, TurnSymbolTurnsAgainstTheRateUpTo60Degrees) {
+    struct Case {
+        float rate;
+        float theta;
+    };
+    const Case cases[] = {
+        {  0,   0},
+        { 30, -30},
+        { 60, -60},
+        { 75, -60},
+        {-60,  60},
+        {-75,  60}
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "turn rate " << c.rate);
+        simhost::setFloat(ref::turnRate, c.rate);
+        const Quad symbol = onlyQuadOf(drawFrame(), regionGaTurnSymbol);
+        ASSERT_EQ(symbol.rotations.size(), 1u);
+        EXPECT_EQ(symbol.rotationAngle(), c.theta);
+        EXPECT_EQ(symbol.rotations[0].pivot.x, 82.0);
+        EXPECT_EQ(symbol.rotations[0].pivot.y, 83.0);
+    }
+}
+
+TEST_F(GaPanelTest, CompassCardAndBugTurnAboutTheCardCentreUnwrapped) {
+    struct Case {
+        float heading;
+        float bug;
+        float cardTheta;
+        float bugTheta;
+    };
+    const Case cases[] = {
+        { 90, 120,  90, -30},
+        {  0,   0,   0,   0},
+        {400, -20, 400, 420},
+        {359,   1, 359, 358}
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "heading " << c.heading << ", bug " << c.bug);
+        simhost::setFloat(ref::headingMag, c.heading);
+        simhost::setFloat(ref::headingBug, c.bug);
+        const DrawRecords frame = drawFrame();
+        const Quad card = onlyQuadOf(frame, regionCompassCard);
+        const Quad bug = onlyQuadOf(frame, regionGaHeadingBug);
+        ASSERT_EQ(card.rotations.size(), 1u);
+        ASSERT_EQ(bug.rotations.size(), 1u);
+        EXPECT_EQ(card.rotationAngle(), c.cardTheta);
+        EXPECT_EQ(bug.rotationAngle(), c.bugTheta);
+        for (const Quad* quad : {&card, &bug}) {
+            EXPECT_EQ(quad->rotations[0].pivot.x, 233.0);
+            EXPECT_EQ(quad->rotations[0].pivot.y, 84.0);
+        }
+    }
+}
+
+TEST_F(GaPanelTest, BallAndRollOverlayTurnTogetherWithRoll) {
+    simhost::setFloat(ref::roll, 30.0f);
+    const DrawRecords frame = drawFrame();
+    const Quad ball = onlyQuadOf(frame, regionGaAttitudeBall);
+    const Quad overlay = onlyQuadOf(frame, regionGaRollOverlay);
+    for (const Quad* quad : {&ball, &overlay}) {
+        ASSERT_EQ(quad->rotations.size(), 1u);
+        EXPECT_EQ(quad->rotationAngle(), 30.0f);
+        EXPECT_EQ(quad->rotations[0].pivot.x, 236.0);
+        EXPECT_EQ(quad->rotations[0].pivot.y, 232.0);
+    }
+    // One group: no matrix call between the two sprites.
+    const std::vector<simhost::TraceCall>& calls = simhost::trace();
+    for (size_t i = ball.traceIndex; i < overlay.traceIndex; ++i) {
+        EXPECT_NE(calls[i].name, "glPopMatrix");
+        EXPECT_NE(calls[i].name, "glPushMatrix");
+    }
+    // The background is drawn unturned after them.
+    EXPECT_TRUE(onlyQuadOf(frame, regionGaBackground).rotations.empty());
+}
+
+TEST_F(GaPanelTest, PitchScrollsTheBallOneAtlasUnitPerDegreeWithinLimits) {
+    struct Case {
+        float pitch;
+        double t0;
+        double t1;
+    };
+    const Case cases[] = {
+        {  0, 527, 627},
+        { 10, 537, 637},
+        {-10, 517, 617},
+        { 80, 607, 707},
+        { 95, 607, 707},
+        {-80, 447, 547},
+        {-95, 447, 547},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pitch " << c.pitch);
+        simhost::setFloat(ref::pitch, c.pitch);
+        const DrawRecords frame = drawFrame();
+        const Quad& ball = frame.quads.at(0);
+        EXPECT_TRUE(ball.showsRegion(256, c.t0, 384, c.t1))
+            << ball.s0 << " " << ball.t0 << " " << ball.s1 << " " << ball.t1;
+        EXPECT_EQ(placedRect(ball), (PlacedRect{172, 184, 128, 100})) << "the quad stays in place";
+    }
+    // A fractional pitch is added in texture coordinates, in single precision.
+    simhost::setFloat(ref::pitch, 0.3f);
+    const Quad ball = drawFrame().quads.at(0);
+    const float t0 = 527.0f / 1024.0f + 0.3f / 1024.0f;
+    const float t1 = 627.0f / 1024.0f + 0.3f / 1024.0f;
+    EXPECT_EQ(ball.t0, static_cast<double>(t0) * 1024.0);
+    EXPECT_EQ(ball.t1, static_cast<double>(t1) * 1024.0);
+}
+
+TEST_F(GaPanelTest, SlipBallMovesThreeUnitsLeftPerUnitOfSlip) {
+    struct Case {
+        float slip;
+        double x;
+    };
+    const Case cases[] = {
+        {  0,  77},
+        {  1,  74},
+        { -5,  92},
+        { 20,  17},
+        {-20, 137}
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "slip " << c.slip);
+        simhost::setFloat(ref::slip, c.slip);
+        const Quad ball = onlyQuadOf(drawFrame(), regionSlipBall);
+        EXPECT_EQ(placedRect(ball), (PlacedRect{c.x, 51, 13, 13}));
+        EXPECT_TRUE(ball.rotations.empty());
+    }
+}
+
+TEST_F(GaPanelTest, LampsLightOnNonZeroAndOneMarkerAtATime) {
+    struct Case {
+        int stall;
+        float brake;
+        int outer, middle, inner;
+        std::vector<AtlasRegionId> lit;
+    };
+    const Case cases[] = {
+        { 0,     0, 0, 0,  0,                                                                      {}},
+        { 1,     0, 0, 0,  0,                                                    {regionStallLampLit}},
+        {-3,     0, 0, 0,  0,                                                    {regionStallLampLit}},
+        { 0, 0.01f, 0, 0,  0,                                             {regionParkingBrakeLampLit}},
+        { 0, -0.1f, 0, 0,  0,                                             {regionParkingBrakeLampLit}},
+        { 0,     0, 1, 0,  0,                                                 {regionOuterMarkerLamp}},
+        { 0,     0, 1, 0,  1,                                                 {regionOuterMarkerLamp}},
+        { 0,     0, 1, 1,  1,                                                 {regionOuterMarkerLamp}},
+        { 0,     0, 0, 2,  1,                                                {regionMiddleMarkerLamp}},
+        { 0,     0, 0, 0, -1,                                                 {regionInnerMarkerLamp}},
+        { 1,     1, 0, 1,  0, {regionStallLampLit, regionParkingBrakeLampLit, regionMiddleMarkerLamp}},
+    };
+    const AtlasRegionId lamps[] = {regionStallLampLit, regionParkingBrakeLampLit,
+                                   regionOuterMarkerLamp, regionMiddleMarkerLamp,
+                                   regionInnerMarkerLamp};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stall " << c.stall << ", brake " << c.brake
+                                        << ", markers " << c.outer << c.middle << c.inner);
+        simhost::setInt(ref::stallWarning, c.stall);
+        simhost::setFloat(ref::parkingBrake, c.brake);
+        simhost::setInt(ref::outerMarker, c.outer);
+        simhost::setInt(ref::middleMarker, c.middle);
+        simhost::setInt(ref::innerMarker, c.inner);
+        const DrawRecords frame = drawFrame();
+        for (AtlasRegionId lamp : lamps) {
+            const bool expectLit = std::find(c.lit.begin(), c.lit.end(), lamp) != c.lit.end();
+            EXPECT_EQ(quadsOf(frame, lamp).size(), expectLit ? 1u : 0u) << atlasRegions[lamp].name;
+        }
+        // The bases are always there.
+        EXPECT_EQ(quadsOf(frame, regionGaStallLampBase).size(), 1u);
+        EXPECT_EQ(quadsOf(frame, regionGaParkingBrakeLampBase).size(), 1u);
+        EXPECT_EQ(quadsOf(frame, regionGaMarkerLampBase).size(), 1u);
+    }
+}
+
+TEST_F(GaPanelTest, LitLampsSitOverTheirBases) {
+    simhost::setInt(ref::stallWarning, 1);
+    simhost::setFloat(ref::parkingBrake, 1);
+    const DrawRecords frame = drawFrame();
+    const Quad stall = onlyQuadOf(frame, regionStallLampLit);
+    const Quad brake = onlyQuadOf(frame, regionParkingBrakeLampLit);
+    // The stall lamp stretches a 22-unit region over 26 panel units.
+    EXPECT_EQ(placedRect(stall), (PlacedRect{335, 293, 26, 13}));
+    EXPECT_EQ(placedRect(brake), (PlacedRect{378, 297, 41, 10}));
+    EXPECT_GT(stall.traceIndex, onlyQuadOf(frame, regionGaStallLampBase).traceIndex);
+    EXPECT_GT(brake.traceIndex, onlyQuadOf(frame, regionGaParkingBrakeLampBase).traceIndex);
+
+    const PlacedRect markers[] = {
+        {69, 297, 11, 9},
+        {80, 297, 11, 9},
+        {91, 297, 11, 9}
+    };
+    const char* refs[] = {ref::outerMarker, ref::middleMarker, ref::innerMarker};
+    const AtlasRegionId regions[] = {regionOuterMarkerLamp, regionMiddleMarkerLamp,
+                                     regionInnerMarkerLamp};
+    for (int i = 0; i < 3; ++i) {
+        simhost::setInt(ref::outerMarker, 0);
+        simhost::setInt(ref::middleMarker, 0);
+        simhost::setInt(ref::innerMarker, 0);
+        simhost::setInt(refs[i], 1);
+        const DrawRecords lit = drawFrame();
+        EXPECT_EQ(placedRect(onlyQuadOf(lit, regions[i])), markers[i]) << refs[i];
+        EXPECT_GT(onlyQuadOf(lit, regions[i]).traceIndex,
+                  onlyQuadOf(lit, regionGaMarkerLampBase).traceIndex);
+    }
+}
+
+TEST_F(GaPanelTest, GearLampsCompareExactly) {
+    struct Case {
+        float gear[3];
+        // Per lamp: 0 none, 1 down, 2 in transit.
+        int shown[3];
+    };
+    const Case cases[] = {
+        {        {1, 0.999f, 0}, {1, 2, 0}},
+        {             {0, 0, 0}, {0, 0, 0}},
+        {             {1, 1, 1}, {1, 1, 1}},
+        {{1.5f, -0.5f, 1.0001f}, {2, 2, 2}},
+        {   {0.0001f, 1, -0.0f}, {2, 1, 0}},
+    };
+    const PlacedRect places[3] = {
+        {308, 127, 7, 7},
+        {301, 111, 7, 7},
+        {316, 111, 7, 7}
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "gear " << c.gear[0] << ", " << c.gear[1] << ", " << c.gear[2]);
+        std::vector<float> ratios(10, 0.0f);
+        std::copy(std::begin(c.gear), std::end(c.gear), ratios.begin());
+        simhost::setFloatArray(ref::gearDeploy, ratios);
+        const DrawRecords frame = drawFrame();
+        std::vector<PlacedRect> down, moving;
+        for (const Quad& q : quadsOf(frame, regionGearLampDown)) {
+            down.push_back(placedRect(q));
+        }
+        for (const Quad& q : quadsOf(frame, regionGearLampTransit)) {
+            moving.push_back(placedRect(q));
+        }
+        std::vector<PlacedRect> expectDown, expectMoving;
+        for (int i = 0; i < 3; ++i) {
+            if (c.shown[i] == 1) {
+                expectDown.push_back(places[i]);
+            } else if (c.shown[i] == 2) {
+                expectMoving.push_back(places[i]);
+            }
+        }
+        EXPECT_EQ(down, expectDown);
+        EXPECT_EQ(moving, expectMoving);
+    }
+}
+
+// 29.90 and 0.42 are held just below themselves: the hundredths are truncated, not rounded.
+TEST_F(GaPanelTest, BarometerShowsTruncatedHundredthsRightAligned) {
+    struct Case {
+        float inHg;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {29.92f, "2992"},
+        {29.90f, "2989"},
+        {30.01f, "3001"},
+        { 31.0f, "3100"},
+        {  9.5f, " 950"},
+        { 0.42f, "  41"},
+        {  0.0f, "   0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.inHg << " inHg");
+        simhost::setFloat(ref::baroInHg, c.inHg);
+        EXPECT_EQ(readBarometer(drawFrame()), c.shown);
+    }
+}
+
+TEST_F(GaPanelTest, BarometerDigitsLieUnderTheHands) {
+    simhost::setFloat(ref::baroInHg, 29.92f);
+    const DrawRecords frame = drawFrame();
+    const AtlasRegion& font = atlasRegions[regionBaroFont];
+    size_t lastGlyph = 0;
+    for (const Quad& quad : frame.quads) {
+        if (quad.t0 == font.t0 && quad.t1 == font.t1 && quad.s1 < 100) {
+            lastGlyph = std::max(lastGlyph, quad.traceIndex);
+            EXPECT_TRUE(quad.rotations.empty());
+        }
+    }
+    EXPECT_GT(lastGlyph, onlyQuadOf(frame, regionGaAltimeterFace).traceIndex);
+    EXPECT_LT(lastGlyph, onlyQuadOf(frame, regionGaAltimeterShortHand).traceIndex);
+}
+
+TEST_F(GaPanelTest, AtScaleTwoTheWholePanelScalesAboutTheScreenOrigin) {
+    // 1.0 -> 1.2 -> ... -> 2.0000002384: the top of the ladder.
+    for (int i = 0; i < 5; ++i) {
+        press(command::larger);
+    }
+    // Drag the panel's origin to (10, 20): the window's corner to pixel (21, 41).
+    XPLMWindowID window = simhost::windows().at(0);
+    const simhost::Geometry start = simhost::geometry(window);
+    simhost::sendMouse(window, start.left + 5, start.bottom + 5, 1);
+    simhost::sendMouse(window, 21 + 5, 41 + 5, 2);
+    simhost::sendMouse(window, 21 + 5, 41 + 5, 3);
+
+    const DrawRecords frame = drawFrame();
+    const Quad needle = onlyQuadOf(frame, regionGaAirspeedNeedle);
+    ASSERT_EQ(needle.rotations.size(), 1u);
+    EXPECT_EQ(needle.rotations[0].pivot.x, 93.0);
+    EXPECT_EQ(needle.rotations[0].pivot.y, 244.0);
+    EXPECT_NEAR(needle.rotations[0].screenPivot.x, 186.0, 1e-3);
+    EXPECT_NEAR(needle.rotations[0].screenPivot.y, 488.0, 1e-3);
+    const Quad background = onlyQuadOf(frame, regionGaBackground);
+    EXPECT_NEAR(background.left(), 20.0, 1e-3);
+    EXPECT_NEAR(background.right(), 970.0, 1e-3);
+    EXPECT_NEAR(background.bottom(), 40.0, 1e-3);
+    EXPECT_NEAR(background.top(), 680.0, 1e-3);
+}
+
+TEST_F(GaPanelTest, EveryFrameLeavesTheMatrixStackAsFound) {
+    const float extremes[] = {0.0f, 1e9f, -1e9f, INFINITY, -INFINITY, NAN};
+    const char* floats[] = {ref::airspeedKts, ref::verticalSpeedFpm, ref::headingMag,
+                            ref::altitudeFt,  ref::headingBug,       ref::pitch,
+                            ref::roll,        ref::turnRate,         ref::slip,
+                            ref::baroInHg};
+    for (float value : extremes) {
+        for (const char* name : floats) {
+            simhost::setFloat(name, value);
+        }
+        const DrawRecords frame = drawFrame();
+        SCOPED_TRACE(testing::Message() << "every value " << value);
+        EXPECT_TRUE(frame.problems.empty());
+        EXPECT_EQ(frame.matrixDepth, 0);
+        EXPECT_EQ(frame.lowestMatrixDepth, 0);
+        EXPECT_EQ(deepestMatrixLevel(simhost::trace()), 2);
+    }
+}

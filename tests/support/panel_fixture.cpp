@@ -1,0 +1,100 @@
+#include "tests/support/panel_fixture.h"
+
+#include "host/sim_host.h"
+#include "tests/support/tga_files.h"
+
+#include <algorithm>
+#include <ostream>
+
+namespace paneltest {
+
+void PanelTest::SetUp() {
+    folder = std::make_unique<hosttest::SimFolder>();
+    // The frame's drawing does not depend on the pixels: a 2 x 2 atlas will do.
+    folder->writeAtlas(hosttest::tgaFile(2, 2, 2, 24, hosttest::patternPixels(2, 2, 3)));
+    startModule();
+}
+
+void PanelTest::startModule(int screenWidth, int screenHeight) {
+    simhost::reset();
+    simhost::setScreenSize(screenWidth, screenHeight);
+    simhost::defineSimulatorDatarefs();
+    simhost::setInt(ref::viewType, 1017);
+    simhost::setElapsedTime(20.0f);
+    module = simhost::loadModule(LUMORA_MODULE_PATH);
+    ASSERT_TRUE(module.loaded()) << module.error();
+    ASSERT_EQ(module.start(), 1);
+    texture = 0;
+    for (const simhost::TraceCall& call : simhost::trace()) {
+        if (call.name == "glBindTexture") {
+            texture = static_cast<uint32_t>(call.arg(1));
+        }
+    }
+    ASSERT_NE(texture, 0u) << "the atlas was not uploaded";
+}
+
+void PanelTest::restartWithScreen(int width, int height) {
+    module.stop();
+    module = simhost::Module();
+    startModule(width, height);
+}
+
+void PanelTest::TearDown() {
+    if (module.loaded()) {
+        module.stop();
+    }
+    module = simhost::Module();
+    folder.reset();
+}
+
+simhost::DrawRecords PanelTest::drawFrame() {
+    simhost::clearTrace();
+    simhost::drawWindows();
+    return simhost::readDrawRecords();
+}
+
+void PanelTest::press(const char* commandName) {
+    const simhost::CommandRun run = simhost::pressCommand(commandName);
+    ASSERT_EQ(run.handlersCalled, 1) << commandName;
+}
+
+std::vector<simhost::Quad> quadsOf(const simhost::DrawRecords& frame, AtlasRegionId region) {
+    const AtlasRegion& r = atlasRegions[region];
+    return frame.quadsShowing(r.s0, r.t0, r.s1, r.t1);
+}
+
+simhost::Quad onlyQuadOf(const simhost::DrawRecords& frame, AtlasRegionId region) {
+    const std::vector<simhost::Quad> quads = quadsOf(frame, region);
+    EXPECT_EQ(quads.size(), 1u) << atlasRegions[region].name;
+    return quads.empty() ? simhost::Quad{} : quads.front();
+}
+
+PlacedRect placedRect(const simhost::Quad& quad) {
+    double left = quad.vertices[0].x, right = left, bottom = quad.vertices[0].y, top = bottom;
+    for (const simhost::Point& p : quad.vertices) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        bottom = std::min(bottom, p.y);
+        top = std::max(top, p.y);
+    }
+    return {left, bottom, right - left, top - bottom};
+}
+
+void PrintTo(const PlacedRect& rect, std::ostream* out) {
+    *out << "(" << rect.x << ", " << rect.y << ", " << rect.w << " x " << rect.h << ")";
+}
+
+int deepestMatrixLevel(const std::vector<simhost::TraceCall>& calls) {
+    int level = 0;
+    int deepest = 0;
+    for (const simhost::TraceCall& call : calls) {
+        if (call.name == "glPushMatrix") {
+            deepest = std::max(deepest, ++level);
+        } else if (call.name == "glPopMatrix") {
+            --level;
+        }
+    }
+    return deepest;
+}
+
+} // namespace paneltest

@@ -1,0 +1,91 @@
+// A simulator with the module loaded, its atlas uploaded and the panel shown (view type 1017,
+// elapsed time past the splash), for tests that read what a frame draws.
+#pragma once
+
+#include "host/draw_records.h"
+#include "host/module_loader.h"
+#include "render/atlas_regions.h"
+#include "tests/support/sim_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace paneltest {
+
+// The names of the simulator values the GA panel reads.
+namespace ref {
+inline constexpr const char* cockpitLights = "sim/cockpit/electrical/cockpit_lights_on";
+inline constexpr const char* viewType = "sim/graphics/view/view_type";
+inline constexpr const char* stallWarning = "sim/cockpit2/annunciators/stall_warning";
+inline constexpr const char* airspeedKts = "sim/cockpit2/gauges/indicators/airspeed_kts_pilot";
+inline constexpr const char* verticalSpeedFpm = "sim/cockpit2/gauges/indicators/vvi_fpm_pilot";
+inline constexpr const char* headingMag = "sim/flightmodel/position/magpsi";
+inline constexpr const char* altitudeFt = "sim/flightmodel/misc/h_ind";
+inline constexpr const char* headingBug = "sim/cockpit2/autopilot/heading_dial_deg_mag_pilot";
+inline constexpr const char* pitch = "sim/flightmodel/position/theta";
+inline constexpr const char* roll = "sim/flightmodel/position/phi";
+inline constexpr const char* parkingBrake = "sim/cockpit2/controls/parking_brake_ratio";
+inline constexpr const char* outerMarker = "sim/cockpit2/radios/indicators/outer_marker_lit";
+inline constexpr const char* middleMarker = "sim/cockpit2/radios/indicators/middle_marker_lit";
+inline constexpr const char* innerMarker = "sim/cockpit2/radios/indicators/inner_marker_lit";
+inline constexpr const char* turnRate = "sim/flightmodel/misc/turnrate_roll2";
+inline constexpr const char* slip = "sim/flightmodel/misc/slip";
+inline constexpr const char* gearDeploy = "sim/flightmodel2/gear/deploy_ratio";
+inline constexpr const char* baroInHg =
+    "sim/cockpit2/gauges/actuators/barometer_setting_in_hg_pilot";
+} // namespace ref
+
+namespace command {
+inline constexpr const char* toggle = "sim/view/lumora_on_off";
+inline constexpr const char* larger = "sim/view/lumora_panel_larger";
+inline constexpr const char* smaller = "sim/view/lumora_panel_smaller";
+inline constexpr const char* select = "sim/view/lumora_select";
+inline constexpr const char* transparency = "sim/view/lumora_transparency";
+inline constexpr const char* forceOn = "sim/view/lumora_force_on";
+} // namespace command
+
+class PanelTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A fresh host with the given screen, the simulator's datarefs and view type 1017; then the
+    // module loaded from a fresh copy and started, its atlas read from the test's folder.
+    void startModule(int screenWidth = 1024, int screenHeight = 768);
+    // Stops the module and starts a fresh one on another screen (read once at start-up).
+    void restartWithScreen(int width, int height);
+
+    // One frame (every window's draw callback) and the picture it drew.
+    simhost::DrawRecords drawFrame();
+    // The texture name the module's atlas was uploaded as.
+    uint32_t atlasTexture() const { return texture; }
+    void press(const char* commandName);
+
+    simhost::Module module;
+
+private:
+    std::unique_ptr<hosttest::SimFolder> folder;
+    uint32_t texture = 0;
+};
+
+// The quads showing the region at rest, in drawing order.
+std::vector<simhost::Quad> quadsOf(const simhost::DrawRecords& frame, AtlasRegionId region);
+// The one quad showing the region; fails the test (and returns an empty quad) otherwise.
+simhost::Quad onlyQuadOf(const simhost::DrawRecords& frame, AtlasRegionId region);
+
+// A quad's place as drawn before any rotation: bottom-left corner and size, panel units with the
+// panel origin included.
+struct PlacedRect {
+    double x, y, w, h;
+    bool operator==(const PlacedRect&) const = default;
+};
+PlacedRect placedRect(const simhost::Quad& quad);
+void PrintTo(const PlacedRect& rect, std::ostream* out);
+
+// The deepest the matrix stack went in the calls, counting from zero at their start.
+int deepestMatrixLevel(const std::vector<simhost::TraceCall>& calls);
+
+} // namespace paneltest
