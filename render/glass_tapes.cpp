@@ -121,15 +121,18 @@ void drawTapeScale(const TapeScale& tape, float value) {
             tape.unitsPerValue * static_cast<double>(value - static_cast<float>(reference)));
         y = static_cast<float>(y - tape.firstLabelDrop);
 
-        // Labels run in 64 bits: near 2^31 ft the last ones would not fit the label format.
-        for (int64_t label = int64_t{reference} - tape.firstLabelOffset;
-             y < tapeLoopEnd && fitsLabel(label); label += tape.labelStep) {
+        // Labels run in 64 bits: near 2^31 ft some would not fit the label format, and those
+        // keep their tick but are not written.
+        for (int64_t label = int64_t{reference} - tape.firstLabelOffset; y < tapeLoopEnd;
+             label += tape.labelStep) {
             if (tape.mirrorBelowZero || label >= 0) {
                 drawTick(tape.majorLeft, tape.majorRight, y);
-                const int32_t shown = static_cast<int32_t>(label < 0 ? -label : label);
-                std::snprintf(textBuffer, textBufferSize, "%3d", shown);
-                drawSmallDigits(tape.labelX, y - 3.0f);
-                glDisable(GL_TEXTURE_2D);
+                if (fitsLabel(label)) {
+                    const int32_t shown = static_cast<int32_t>(label < 0 ? -label : label);
+                    std::snprintf(textBuffer, textBufferSize, "%3d", shown);
+                    drawSmallDigits(tape.labelX, y - 3.0f);
+                    glDisable(GL_TEXTURE_2D);
+                }
             }
             y = static_cast<float>(y + tape.halfStep);
             if (tape.mirrorBelowZero || label + tape.labelStep / 2 >= 0) {

@@ -1,0 +1,523 @@
+// The Glass panel as a pilot reads it: attitude, flight director, vertical speed, speed bands,
+// HSI and readouts, lamps, and the state a frame leaves behind.
+#include "tests/support/glass_frame.h"
+
+#include <GL/gl.h>
+
+#include <cfloat>
+#include <limits>
+
+namespace {
+
+using glasstest::GlassFrame;
+using simhost::DrawRecords;
+using simhost::Quad;
+
+constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+
+struct Region {
+    double s0, t0, s1, t1;
+};
+
+constexpr Region rollPointer = {175, 381, 184, 388};
+constexpr Region directorBar = {86, 373, 150, 383};
+constexpr Region symbolWithDirector = {96, 361, 139, 371};
+constexpr Region symbolWide = {2, 364, 76, 374};
+constexpr Region verticalSpeedNeedle = {185, 379, 224, 382};
+constexpr Region face = {515, 542, 893, 724};
+constexpr Region airspeedBox = {269, 405, 296, 432};
+constexpr Region compassCard = {125, 452, 237, 564};
+constexpr Region courseNeedle = {405, 200, 415, 305};
+constexpr Region deviationScale = {447, 249, 505, 255};
+constexpr Region deviationBar = {421, 224, 423, 274};
+constexpr Region courseMarker = {439, 325, 451, 332};
+constexpr Region slipBall = {7, 265, 20, 278};
+constexpr Region parkingBrakeLamp = {932, 999, 973, 1009};
+constexpr Region stallLamp = {431, 363, 453, 376};
+constexpr Region outerMarkerLamp = {932, 989, 943, 998};
+constexpr Region middleMarkerLamp = {944, 989, 955, 998};
+constexpr Region innerMarkerLamp = {956, 989, 967, 998};
+constexpr Region glideslopePointer = {486, 326, 492, 331};
+constexpr Region gearDown = {320, 422, 327, 429};
+constexpr Region gearTransit = {329, 422, 336, 429};
+
+const Quad* find(const DrawRecords& records, const Region& r) {
+    return records.findQuad(r.s0, r.t0, r.s1, r.t1);
+}
+
+std::vector<Quad> all(const DrawRecords& records, const Region& r) {
+    return records.quadsShowing(r.s0, r.t0, r.s1, r.t1);
+}
+
+// The pitch ladder's window slides along t; its columns stay s 384 to 512.
+const Quad* findPitchLadder(const DrawRecords& records) {
+    for (const Quad& quad : records.quads) {
+        if (quad.textured && quad.s0 == 384 && quad.s1 == 512) {
+            return &quad;
+        }
+    }
+    return nullptr;
+}
+
+void expectTurnedAbout(const Quad& quad, float angle, double pivotX, double pivotY) {
+    ASSERT_EQ(quad.rotations.size(), 1u);
+    EXPECT_FLOAT_EQ(quad.rotationAngle(), angle);
+    EXPECT_EQ(quad.rotations[0].pivot.x, pivotX);
+    EXPECT_EQ(quad.rotations[0].pivot.y, pivotY);
+}
+
+// ---- attitude display ---------------------------------------------------------------------------
+
+struct PitchCase {
+    float pitch;
+    double t0; // atlas units; the window is 130 tall
+};
+void PrintTo(const PitchCase& c, std::ostream* out) {
+    *out << "pitch " << c.pitch;
+}
+
+class PitchScroll : public GlassFrame, public ::testing::WithParamInterface<PitchCase> {};
+
+TEST_P(PitchScroll, SlidesTheLadderWindowWithinItsLimits) {
+    set("sim/flightmodel/position/theta", GetParam().pitch);
+    set("sim/flightmodel/position/phi", 12.5f);
+    const DrawRecords records = frame();
+    const Quad* ladder = findPitchLadder(records);
+    ASSERT_NE(ladder, nullptr);
+    EXPECT_DOUBLE_EQ(ladder->t0, GetParam().t0);
+    EXPECT_DOUBLE_EQ(ladder->t1, GetParam().t0 + 130);
+    EXPECT_EQ(ladder->vertices[1].x, 175); // bottom-left and top-right, before the turn
+    EXPECT_EQ(ladder->vertices[1].y, 30);
+    EXPECT_EQ(ladder->vertices[3].x, 303);
+    EXPECT_EQ(ladder->vertices[3].y, 160);
+    EXPECT_TRUE(ladder->scissored);
+    EXPECT_TRUE(ladder->rotations.size() == 1 && ladder->rotations[0].angle == 12.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(LimitsAndScroll, PitchScroll,
+                         ::testing::Values(PitchCase{0, 511}, PitchCase{10, 527},
+                                           PitchCase{-2.5f, 507}, PitchCase{40, 575},
+                                           PitchCase{55, 575}, PitchCase{-40, 447},
+                                           PitchCase{-90, 447}));
+
+TEST_F(GlassFrame, LadderAndRollPointerTurnTogetherInsideTheAttitudeBox) {
+    set("sim/flightmodel/position/phi", -30.0f);
+    const DrawRecords records = frame();
+    const Quad* ladder = findPitchLadder(records);
+    const Quad* pointer = find(records, rollPointer);
+    ASSERT_NE(ladder, nullptr);
+    ASSERT_NE(pointer, nullptr);
+    expectTurnedAbout(*ladder, -30.0f, 239, 96);
+    expectTurnedAbout(*pointer, -30.0f, 239, 96);
+    EXPECT_TRUE(pointer->scissored);
+    // Nothing after the attitude display is clipped by its box.
+    EXPECT_FALSE(find(records, face)->scissored);
+}
+
+TEST_F(GlassFrame, FlightDirectorOffDrawsOnlyTheWideSymbol) {
+    set("sim/cockpit2/autopilot/flight_director_pitch_deg", 5.0f);
+    const DrawRecords records = frame();
+    EXPECT_EQ(find(records, directorBar), nullptr);
+    EXPECT_EQ(find(records, symbolWithDirector), nullptr);
+    const Quad* symbol = find(records, symbolWide);
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(symbol->left(), 202);
+    EXPECT_EQ(symbol->right(), 276);
+    EXPECT_EQ(symbol->bottom(), 87);
+}
+
+TEST_F(GlassFrame, FlightDirectorBarIsLimitedAndTurnsAboutItsOwnPivot) {
+    setInt("sim/cockpit2/autopilot/flight_director_mode", 2);
+    set("sim/cockpit2/autopilot/flight_director_pitch_deg", 25.0f);
+    set("sim/cockpit2/autopilot/flight_director_roll_deg", 15.0f);
+    const DrawRecords records = frame();
+    EXPECT_EQ(find(records, symbolWide), nullptr);
+    const Quad* bar = find(records, directorBar);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->vertices[1].y, 97); // the bottom-left vertex, before the turn
+    EXPECT_EQ(bar->vertices[1].x, 207);
+    expectTurnedAbout(*bar, -15.0f, 239, 88);
+    EXPECT_FALSE(bar->scissored);
+
+    const Quad* symbol = find(records, symbolWithDirector);
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_TRUE(symbol->rotations.empty());
+    EXPECT_EQ(symbol->left(), 217.5);
+    EXPECT_EQ(symbol->right(), 260.5);
+    EXPECT_GT(symbol->traceIndex, bar->traceIndex);
+
+    set("sim/cockpit2/autopilot/flight_director_pitch_deg", -25.0f);
+    EXPECT_EQ(find(frame(), directorBar)->vertices[1].y, 77);
+}
+
+// ---- vertical speed -----------------------------------------------------------------------------
+
+struct NeedleCase {
+    float fpm;
+    float angle; // counter-clockwise; a climb turns the needle clockwise
+};
+void PrintTo(const NeedleCase& c, std::ostream* out) {
+    *out << c.fpm << " fpm";
+}
+
+class VerticalSpeedNeedle : public GlassFrame, public ::testing::WithParamInterface<NeedleCase> {};
+
+TEST_P(VerticalSpeedNeedle, TurnsAboutItsRightEnd) {
+    set(glasstest::verticalSpeed, GetParam().fpm);
+    const DrawRecords records = frame();
+    const Quad* needle = find(records, verticalSpeedNeedle);
+    ASSERT_NE(needle, nullptr);
+    expectTurnedAbout(*needle, GetParam().angle, 375, 93);
+    EXPECT_EQ(needle->vertices[0].x, 375); // pointing left from the pivot at its right end
+    EXPECT_EQ(needle->vertices[1].x, 336);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mapping, VerticalSpeedNeedle,
+                         ::testing::Values(NeedleCase{0, 0}, NeedleCase{500, -20},
+                                           NeedleCase{-500, 20}, NeedleCase{1000, -40},
+                                           NeedleCase{1500, -48.5f}, NeedleCase{2000, -57},
+                                           NeedleCase{-3000, 61}, NeedleCase{4000, -65},
+                                           NeedleCase{6000, -69}));
+
+// The printed scale ends at 6000 ft/min: the needle stops there.
+INSTANTIATE_TEST_SUITE_P(
+    StopsAtTheEndOfTheScale, VerticalSpeedNeedle,
+    ::testing::Values(NeedleCase{6500, -69}, NeedleCase{-20000, 69}, NeedleCase{FLT_MAX, -69},
+                      NeedleCase{-std::numeric_limits<float>::infinity(), 69}));
+
+// ---- speed bands --------------------------------------------------------------------------------
+
+struct Band {
+    double bottom, top;
+};
+
+struct BandCase {
+    float airspeed, vfe, vno, vne;
+    Band flap, caution, neverExceed;
+};
+void PrintTo(const BandCase& c, std::ostream* out) {
+    *out << c.airspeed << " kt, vfe " << c.vfe << ", vno " << c.vno << ", vne " << c.vne;
+}
+
+class SpeedBands : public GlassFrame, public ::testing::WithParamInterface<BandCase> {};
+
+TEST_P(SpeedBands, EdgesStandWhereTheirSpeedsAreOnTheTape) {
+    const BandCase& c = GetParam();
+    set(glasstest::airspeed, c.airspeed);
+    set("sim/aircraft/view/acf_Vfe", c.vfe);
+    set("sim/aircraft/view/acf_Vno", c.vno);
+    set("sim/aircraft/view/acf_Vne", c.vne);
+    const std::vector<Quad> bands = frame().untexturedQuads();
+    ASSERT_EQ(bands.size(), 4u);
+    const Band expected[] = {
+        {32, 157},
+        c.flap, c.caution, c.neverExceed
+    };
+    const double rights[] = {179, 177, 179, 179};
+    const char* names[] = {"green", "flap", "caution", "never exceed"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(bands[i].left(), 175) << names[i];
+        EXPECT_EQ(bands[i].right(), rights[i]) << names[i];
+        EXPECT_EQ(bands[i].bottom(), expected[i].bottom) << names[i];
+        EXPECT_EQ(bands[i].top(), expected[i].top) << names[i];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkedExamples, SpeedBands,
+    ::testing::Values(
+        // 95 - trunc(1.5 x 15) = 73
+        BandCase{
+            100, 85, 140, 163, { 32,  73},
+                {155, 157},
+                {157, 157}
+},
+        // 150 kt: vfe lies below the tape, the flap band shrinks to nothing at 32
+        BandCase{150, 85, 140, 163, {32, 32}, {80, 157}, {114, 157}},
+        // no flap speed at 60 kt
+        BandCase{60, 0, 140, 163, {32, 32}, {157, 157}, {157, 157}},
+        // 170 kt with vne 163: red from 95 - trunc(10.5) = 85
+        BandCase{170, 85, 140, 163, {32, 32}, {50, 157}, {85, 157}},
+        // vne above the tape: no red band
+        BandCase{100, 85, 140, 200, {32, 73}, {155, 157}, {157, 157}},
+        // vno and vne both 0: the whole column is red from 42 kt
+        BandCase{42, 0, 0, 0, {32, 32}, {32, 157}, {32, 157}},
+        BandCase{41, 0, 0, 0, {32, 34}, {34, 157}, {34, 157}},
+        // no reading: every edge on the centre line
+        BandCase{nan, 85, 140, 163, {32, 95}, {95, 157}, {95, 157}},
+        BandCase{1e30f, 85, 140, 163, {32, 32}, {32, 157}, {32, 157}}));
+
+TEST_F(GlassFrame, BandColoursByDayAndAtNightCarryTheOpacity) {
+    press(paneltest::command::transparency);
+    const float opacity = 0.9f; // 1.0 - 0.1f in single precision
+    struct Rgb {
+        float r, g, b;
+    };
+    const Rgb day[] = {
+        {0, 0.8f, 0},
+        {1,    1, 1},
+        {1,    1, 0},
+        {1,    0, 0}
+    };
+    const Rgb night[] = {
+        {   0, 0.35f,    0},
+        {0.7f, 0.35f, 0.4f},
+        {0.7f, 0.35f,    0},
+        {0.6f,  0.1f, 0.1f}
+    };
+    for (int lights : {0, 1}) {
+        setInt(glasstest::cockpitLights, lights);
+        const std::vector<Quad> bands = frame().untexturedQuads();
+        ASSERT_EQ(bands.size(), 4u);
+        for (int i = 0; i < 4; ++i) {
+            const Rgb& want = lights ? night[i] : day[i];
+            EXPECT_EQ(bands[i].colour.r, want.r) << "band " << i << " lights " << lights;
+            EXPECT_EQ(bands[i].colour.g, want.g) << "band " << i << " lights " << lights;
+            EXPECT_EQ(bands[i].colour.b, want.b) << "band " << i << " lights " << lights;
+            EXPECT_EQ(bands[i].colour.a, opacity);
+        }
+    }
+}
+
+// ---- HSI and readouts ---------------------------------------------------------------------------
+
+TEST_F(GlassFrame, HsiCardCourseAndMarkerTurnAboutTheCardCentre) {
+    set(glasstest::heading, 90.0f);
+    set("sim/cockpit2/radios/actuators/nav1_obs_deg_mag_pilot", 30.0f);
+    set("sim/cockpit2/radios/indicators/nav1_course_deg_mag_pilot", 45.0f);
+    set("sim/cockpit2/radios/indicators/nav1_hdef_dots_pilot", 1.5f);
+    const DrawRecords records = frame();
+    expectTurnedAbout(*find(records, compassCard), 90.0f, 74, 93);
+    expectTurnedAbout(*find(records, courseNeedle), 60.0f, 74, 93);
+    expectTurnedAbout(*find(records, deviationScale), 60.0f, 74, 93);
+    const Quad* bar = find(records, deviationBar);
+    expectTurnedAbout(*bar, 60.0f, 74, 93);
+    EXPECT_EQ(bar->vertices[1].x, 88); // 73 + 10 per dot, no limit
+    expectTurnedAbout(*find(records, courseMarker), 45.0f, 74, 93);
+}
+
+struct HeadingCase {
+    float heading;
+    std::string text;
+};
+void PrintTo(const HeadingCase& c, std::ostream* out) {
+    *out << "heading " << c.heading;
+}
+
+class HeadingReadout : public GlassFrame, public ::testing::WithParamInterface<HeadingCase> {};
+
+TEST_P(HeadingReadout, ShowsThreeDigitsFromX66) {
+    set(glasstest::heading, GetParam().heading);
+    const auto lines = glasstest::readTextLines(frame(), glasstest::mediumFont, 66, 200);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].y, 156);
+    EXPECT_EQ(lines[0].text, GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Truncated, HeadingReadout,
+    ::testing::Values(HeadingCase{0.5f, "000"}, HeadingCase{359.9f, "359"},
+                      HeadingCase{7.2f, "007"}, HeadingCase{123.0f, "123"},
+                      // drawn where they fall: the '-' leaves its cell empty
+                      HeadingCase{-5.5f, " 05"}, HeadingCase{720.0f, "720"},
+                      // no reading reads 000; a huge one saturates, still digits of the font
+                      HeadingCase{nan, "000"}, HeadingCase{1e30f, "2147483647"}));
+
+struct DmeCase {
+    float distance, minutes;
+    std::string text; // from x 48, 6 units a cell
+};
+void PrintTo(const DmeCase& c, std::ostream* out) {
+    *out << c.distance << " nm, " << c.minutes << " min";
+}
+
+class DmeReadout : public GlassFrame, public ::testing::WithParamInterface<DmeCase> {};
+
+TEST_P(DmeReadout, WritesDistanceAndTimeEightBlanksApart) {
+    setInt("sim/cockpit2/radios/indicators/nav1_has_dme", 1);
+    set("sim/cockpit2/radios/indicators/nav1_dme_distance_nm", GetParam().distance);
+    set("sim/cockpit2/radios/indicators/nav1_dme_time_min", GetParam().minutes);
+    std::vector<glasstest::TextLine> lines;
+    for (const glasstest::TextLine& line :
+         glasstest::readTextLines(frame(), glasstest::mediumFont, 48, 1000)) {
+        if (line.y != 156) { // the heading readout's line
+            lines.push_back(line);
+        }
+    }
+    if (GetParam().text.empty()) {
+        EXPECT_TRUE(lines.empty());
+        return;
+    }
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].y, 15);
+    EXPECT_EQ(lines[0].text, GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formatted, DmeReadout,
+    ::testing::Values(
+        // '5' at 48, '.' empty, the time's first digit at 48 + 6 x 11 = 114
+        DmeCase{5.0f, 2.5f, "5 0        2 50"}, DmeCase{12.34f, 5.678f, "12 3        5 68"},
+        // FLT_MAX in both fields: 39 digits each, well inside the text buffer, every glyph a digit
+        DmeCase{FLT_MAX, FLT_MAX,
+                "340282346638528859811704183484516925440 0        "
+                "340282346638528859811704183484516925440 00"},
+        DmeCase{nan, std::numeric_limits<float>::infinity(), ""}));
+
+TEST_F(GlassFrame, NoDmeTextWithoutADme) {
+    set("sim/cockpit2/radios/indicators/nav1_dme_distance_nm", 5.0f);
+    EXPECT_TRUE(glasstest::readTextLines(frame(), glasstest::mediumFont, 48, 66).empty());
+}
+
+// ---- slip ball, glideslope pointer, lamps -------------------------------------------------------
+
+TEST_F(GlassFrame, SlipBallIsLimitedAndGlideslopePointerIsNot) {
+    struct Case {
+        float value;
+        double position;
+    };
+    for (const Case& c : {
+             Case{  0, 232.5},
+             Case{ 10,   219},
+             Case{ -2, 238.5},
+             Case{-10,   246}
+    }) {
+        set("sim/flightmodel/misc/slip", c.value);
+        const Quad* ball = find(frame(), slipBall);
+        ASSERT_NE(ball, nullptr);
+        EXPECT_EQ(ball->left(), c.position) << "slip " << c.value;
+        EXPECT_EQ(ball->bottom(), 12.5);
+    }
+    for (const Case& c : {
+             Case{    0,  91.5},
+             Case{    1,  71.5},
+             Case{-2.5f, 141.5},
+             Case{    6, -28.5}
+    }) {
+        set("sim/cockpit2/radios/indicators/nav1_vdef_dots_pilot", c.value);
+        const Quad* pointer = find(frame(), glideslopePointer);
+        ASSERT_NE(pointer, nullptr);
+        EXPECT_EQ(pointer->bottom(), c.position) << "vdef " << c.value;
+        EXPECT_EQ(pointer->left(), 295);
+    }
+}
+
+TEST_F(GlassFrame, ParkingBrakeLampNeedsAStrictlyPositiveRatio) {
+    for (float ratio : {0.01f, 1.0f}) {
+        set("sim/cockpit2/controls/parking_brake_ratio", ratio);
+        const Quad* lamp = find(frame(), parkingBrakeLamp);
+        ASSERT_NE(lamp, nullptr) << ratio;
+        EXPECT_EQ(lamp->left(), 297);
+    }
+    for (float ratio : {0.0f, -0.1f, nan}) {
+        set("sim/cockpit2/controls/parking_brake_ratio", ratio);
+        EXPECT_EQ(find(frame(), parkingBrakeLamp), nullptr) << ratio;
+    }
+}
+
+TEST_F(GlassFrame, OneMarkerLampAtMostAndAStretchedStallLamp) {
+    const char* outer = "sim/cockpit2/radios/indicators/outer_marker_lit";
+    const char* middle = "sim/cockpit2/radios/indicators/middle_marker_lit";
+    const char* inner = "sim/cockpit2/radios/indicators/inner_marker_lit";
+    struct Case {
+        int outer, middle, inner;
+        const Region* lit; // null: none
+    };
+    for (const Case& c : {
+             Case{1, 0,  1,  &outerMarkerLamp},
+             Case{0, 1,  1, &middleMarkerLamp},
+             Case{0, 0, -1,  &innerMarkerLamp},
+             Case{0, 0,  0,           nullptr}
+    }) {
+        setInt(outer, c.outer);
+        setInt(middle, c.middle);
+        setInt(inner, c.inner);
+        const DrawRecords records = frame();
+        int lampsLit = 0;
+        for (const Region* lamp : {&outerMarkerLamp, &middleMarkerLamp, &innerMarkerLamp}) {
+            lampsLit += static_cast<int>(all(records, *lamp).size());
+        }
+        EXPECT_EQ(lampsLit, c.lit ? 1 : 0);
+        if (c.lit) {
+            EXPECT_NE(find(records, *c.lit), nullptr);
+        }
+    }
+
+    EXPECT_EQ(find(frame(), stallLamp), nullptr);
+    setInt("sim/cockpit2/annunciators/stall_warning", 1);
+    const Quad* stall = find(frame(), stallLamp);
+    ASSERT_NE(stall, nullptr);
+    EXPECT_EQ(stall->left(), 340);
+    EXPECT_EQ(stall->right(), 366); // a 22-unit region on 26 panel units
+    EXPECT_EQ(stall->top(), 171);
+}
+
+TEST_F(GlassFrame, GearLampsCompareExactly) {
+    simhost::setFloatArray("sim/flightmodel2/gear/deploy_ratio", {1.0f, 0.999f, 0.0f, 1.0f});
+    DrawRecords records = frame();
+    std::vector<Quad> down = all(records, gearDown);
+    std::vector<Quad> transit = all(records, gearTransit);
+    ASSERT_EQ(down.size(), 1u);
+    ASSERT_EQ(transit.size(), 1u);
+    EXPECT_EQ(down[0].left(), 349);
+    EXPECT_EQ(down[0].bottom(), 25);
+    EXPECT_EQ(transit[0].left(), 342);
+    EXPECT_EQ(transit[0].bottom(), 15);
+
+    simhost::setFloatArray("sim/flightmodel2/gear/deploy_ratio", {0.0f, 0.0f, 1.5f});
+    records = frame();
+    EXPECT_TRUE(all(records, gearDown).empty());
+    transit = all(records, gearTransit);
+    ASSERT_EQ(transit.size(), 1u);
+    EXPECT_EQ(transit[0].left(), 357);
+}
+
+// ---- the frame as a whole -----------------------------------------------------------------------
+
+TEST_F(GlassFrame, LayersAreDrawnInThePanelsOrder) {
+    setInt("sim/cockpit2/annunciators/stall_warning", 1);
+    const DrawRecords records = frame();
+    // The face covers the attitude picture and the vertical-speed needle; the bands, tapes,
+    // boxes, HSI, counters and lamps lie over the face.
+    const size_t ladder = findPitchLadder(records)->traceIndex;
+    const size_t needle = find(records, verticalSpeedNeedle)->traceIndex;
+    const size_t panelFace = find(records, face)->traceIndex;
+    const size_t firstBand = records.untexturedQuads().at(0).traceIndex;
+    const size_t firstTick = records.lines.at(0).traceIndex;
+    const size_t box = find(records, airspeedBox)->traceIndex;
+    const size_t card = find(records, compassCard)->traceIndex;
+    const size_t ball = find(records, slipBall)->traceIndex;
+    const size_t stall = find(records, stallLamp)->traceIndex;
+    EXPECT_LT(ladder, needle);
+    EXPECT_LT(needle, panelFace);
+    EXPECT_LT(panelFace, firstBand);
+    EXPECT_LT(firstBand, firstTick);
+    EXPECT_LT(firstTick, box);
+    EXPECT_LT(box, card);
+    EXPECT_LT(card, ball);
+    EXPECT_LT(ball, stall);
+
+    const Quad* panel = find(records, face);
+    EXPECT_EQ(panel->right() - panel->left(), 378);
+    EXPECT_EQ(panel->top() - panel->bottom(), 182);
+}
+
+TEST_F(GlassFrame, EndsWithScissorOffTexturingOnAndTheMatrixStackBalanced) {
+    for (int lights : {0, 1}) {
+        setInt(glasstest::cockpitLights, lights);
+        const DrawRecords records = frame();
+        EXPECT_EQ(records.matrixDepth, 0);
+        EXPECT_EQ(records.lowestMatrixDepth, 0);
+        EXPECT_FALSE(records.isEnabled(GL_SCISSOR_TEST));
+        EXPECT_TRUE(records.isEnabled(GL_TEXTURE_2D));
+        EXPECT_TRUE(records.isEnabled(GL_LINE_SMOOTH));
+        EXPECT_EQ(records.colour.r, lights ? 0.7f : 1.0f);
+        EXPECT_EQ(records.colour.g, lights ? 0.35f : 1.0f);
+        EXPECT_EQ(records.colour.b, lights ? 0.4f : 1.0f);
+        EXPECT_EQ(records.colour.a, 1.0f);
+        // Sprites are textured; only the four bands are not.
+        EXPECT_EQ(records.untexturedQuads().size(), 4u);
+    }
+}
+
+} // namespace
