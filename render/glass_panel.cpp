@@ -370,8 +370,9 @@ int bandEdge(float speed) {
 
 void drawSpeedBands() {
     const bool night = flightData.cockpitLights != 0;
-    const int originX = panelState.x;
-    const int originY = panelState.y;
+    // In double, where the sums are exact and cannot overflow for an origin dragged far away.
+    const double originX = panelState.x;
+    const double originY = panelState.y;
     for (const SpeedBand& band : speedBands) {
         if (band.tinted) {
             applyInstrumentTint();

@@ -92,8 +92,10 @@ constexpr TapeScale altitudeTape = {
 void drawTick(int left, int right, float y) {
     const float bottom = static_cast<float>(panelState.y) + y;
     glBegin(GL_LINES);
-    glVertex2f(static_cast<float>(panelState.x + left), bottom);
-    glVertex2f(static_cast<float>(panelState.x + right), bottom);
+    // Summed in double, exactly: an origin dragged far away must not overflow an int.
+    const double originX = panelState.x;
+    glVertex2f(static_cast<float>(originX + left), bottom);
+    glVertex2f(static_cast<float>(originX + right), bottom);
     glEnd();
 }
 

@@ -1,0 +1,225 @@
+// Any value the simulator can hand over draws a sound frame: every one of the 31 sampled values
+// set to NaN, the infinities, the float extremes, values beyond 32-bit integers, -0.0, the
+// smallest subnormal and a few ordinary values, one field at a time and all together, with a GA
+// and a Glass frame drawn at each. A frame is sound when it is well formed (no stray vertex, no
+// open primitive), bounded, leaves the matrix stack balanced and the scissor test off, and every
+// glyph it draws is a cell of its font. Run under the sanitizer build, any undefined conversion or
+// overflow on the way aborts the test.
+#include "render/atlas_regions.h"
+#include "tests/support/host_session.h"
+
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum class Kind { Int, Float, FloatArray };
+
+struct Field {
+    const char* dataref;
+    Kind kind;
+    float ordinary; // the value the field holds while another one is swept
+};
+
+// The 31 sampled datarefs with an ordinary flight around them.
+const Field fields[] = {
+    {                   "sim/cockpit/electrical/cockpit_lights_on",        Kind::Int,      0},
+    {                                "sim/graphics/view/view_type",        Kind::Int,   1017},
+    {                                  "sim/aircraft/view/acf_Vno",      Kind::Float,    129},
+    {                                  "sim/aircraft/view/acf_Vfe",      Kind::Float,     85},
+    {                                  "sim/aircraft/view/acf_Vne",      Kind::Float,    163},
+    {                    "sim/cockpit2/annunciators/stall_warning",        Kind::Int,      0},
+    {          "sim/cockpit2/gauges/indicators/airspeed_kts_pilot",      Kind::Float, 112.5f},
+    {               "sim/cockpit2/gauges/indicators/vvi_fpm_pilot",      Kind::Float,    650},
+    {                            "sim/flightmodel/position/magpsi",      Kind::Float, 271.5f},
+    {                                 "sim/flightmodel/misc/h_ind",      Kind::Float,   4491},
+    {          "sim/cockpit2/autopilot/heading_dial_deg_mag_pilot",      Kind::Float,    280},
+    {                             "sim/flightmodel/position/theta",      Kind::Float,   3.5f},
+    {                               "sim/flightmodel/position/phi",      Kind::Float,    -12},
+    {                  "sim/cockpit2/controls/parking_brake_ratio",      Kind::Float,      0},
+    {            "sim/cockpit2/radios/indicators/outer_marker_lit",        Kind::Int,      0},
+    {           "sim/cockpit2/radios/indicators/middle_marker_lit",        Kind::Int,      1},
+    {            "sim/cockpit2/radios/indicators/inner_marker_lit",        Kind::Int,      0},
+    {                        "sim/flightmodel/misc/turnrate_roll2",      Kind::Float,      8},
+    {                                  "sim/flightmodel/misc/slip",      Kind::Float,   1.5f},
+    {   "sim/cockpit2/radios/indicators/nav1_course_deg_mag_pilot",      Kind::Float,    265},
+    {       "sim/cockpit2/radios/actuators/nav1_obs_deg_mag_pilot",      Kind::Float,    266},
+    {        "sim/cockpit2/radios/indicators/nav1_hdef_dots_pilot",      Kind::Float,  -0.7f},
+    {        "sim/cockpit2/radios/indicators/nav1_vdef_dots_pilot",      Kind::Float,   0.4f},
+    {                "sim/cockpit2/radios/indicators/nav1_has_dme",        Kind::Int,      1},
+    {        "sim/cockpit2/radios/indicators/nav1_dme_distance_nm",      Kind::Float,   7.3f},
+    {           "sim/cockpit2/radios/indicators/nav1_dme_time_min",      Kind::Float,   3.9f},
+    {                         "sim/flightmodel2/gear/deploy_ratio", Kind::FloatArray,   0.5f},
+    {"sim/cockpit2/gauges/actuators/barometer_setting_in_hg_pilot",      Kind::Float, 29.92f},
+    {                "sim/cockpit2/autopilot/flight_director_mode",        Kind::Int,      2},
+    {           "sim/cockpit2/autopilot/flight_director_pitch_deg",      Kind::Float,      4},
+    {            "sim/cockpit2/autopilot/flight_director_roll_deg",      Kind::Float,     -9},
+};
+static_assert(std::size(fields) == 31);
+
+// One swept value: what a float field gets and what an integer field gets.
+struct Extreme {
+    const char* name;
+    float asFloat;
+    int asInt;
+};
+
+constexpr float twoTo31 = 2147483648.0f;
+
+const Extreme extremes[] = {
+    {              "NaN",  std::numeric_limits<float>::quiet_NaN(),           0},
+    {     "PlusInfinity",   std::numeric_limits<float>::infinity(),     INT_MAX},
+    {    "MinusInfinity",  -std::numeric_limits<float>::infinity(),     INT_MIN},
+    {       "PlusFltMax",                                  FLT_MAX,     INT_MAX},
+    {      "MinusFltMax",                                 -FLT_MAX,     INT_MIN},
+    {      "PlusTwoTo31",                                  twoTo31,     INT_MAX},
+    {     "MinusTwoTo31",                                 -twoTo31,     INT_MIN},
+    {      "PlusBillion",                                     1e9f,  1000000000},
+    {     "MinusBillion",                                    -1e9f, -1000000000},
+    {        "MinusZero",                                    -0.0f,          -1},
+    {"SmallestSubnormal", std::numeric_limits<float>::denorm_min(),           1},
+    {             "Zero",                                     0.0f,           0},
+    {              "One",                                     1.0f,           1},
+    {         "MinusOne",                                    -1.0f,          -1},
+    {         "Ordinary",                                123.4567f,           7},
+    {        "NearCarry",                                99999.99f,        1024},
+};
+
+void setField(const Field& field, float asFloat, int asInt) {
+    switch (field.kind) {
+    case Kind::Int:
+        simhost::setInt(field.dataref, asInt);
+        break;
+    case Kind::Float:
+        simhost::setFloat(field.dataref, asFloat);
+        break;
+    case Kind::FloatArray:
+        simhost::setFloatArray(field.dataref, std::vector<float>(10, asFloat));
+        break;
+    }
+}
+
+void setOrdinaryFlight() {
+    for (const Field& field : fields) {
+        setField(field, field.ordinary, static_cast<int>(field.ordinary));
+    }
+}
+
+// A glyph font or the counters' strip, as the region catalogue lays it out.
+struct GlyphStrip {
+    AtlasRegionId id;
+    bool rolls; // a drum or rolling cell: any t inside the painted strip
+};
+
+const GlyphStrip glyphStrips[] = {
+    {    regionBaroFont, false},
+    {   regionSmallFont, false},
+    {  regionMediumFont, false},
+    {  regionDigitStrip,  true},
+    {regionAltitudeDrum,  true},
+};
+
+// A textured quad is a glyph of a strip when it is as wide as the strip's cell and starts in its
+// column; it must then show one whole cell (a font) or lie inside the painted strip (a drum).
+std::string checkGlyph(const simhost::Quad& quad) {
+    for (const GlyphStrip& strip : glyphStrips) {
+        const AtlasRegion& r = atlasRegions[strip.id];
+        const int cellWidth = r.s1 - r.s0;
+        const int lastS0 = r.s0 + r.stepS * (r.cells - 1);
+        if (quad.s1 - quad.s0 != cellWidth || quad.s0 < r.s0 || quad.s0 > lastS0) {
+            continue;
+        }
+        std::ostringstream where;
+        where << r.name << " quad at s " << quad.s0 << ".." << quad.s1 << ", t " << quad.t0 << ".."
+              << quad.t1;
+        if (strip.rolls) {
+            const double lowest = r.t0 - r.paintBelow;
+            const double highest = r.t1 + r.stepT * (r.cells - 1) + r.paintAbove;
+            if (!(quad.t0 >= lowest && quad.t1 <= highest && quad.t1 > quad.t0)) {
+                return where.str() + " leaves the strip";
+            }
+            return {};
+        }
+        for (int k = 0; k < r.cells; ++k) {
+            if (quad.s0 == r.s0 + k * r.stepS && quad.t0 == r.t0 + k * r.stepT &&
+                quad.t1 == r.t1 + k * r.stepT) {
+                return {};
+            }
+        }
+        return where.str() + " is no cell of its font";
+    }
+    return {};
+}
+
+void expectSoundFrame(const simhost::DrawRecords& frame) {
+    EXPECT_TRUE(frame.problems.empty()) << frame.problems.front();
+    EXPECT_EQ(frame.matrixDepth, 0);
+    EXPECT_GE(frame.lowestMatrixDepth, 0);
+    EXPECT_FALSE(frame.isEnabled(GL_SCISSOR_TEST));
+    // The busiest ordinary frame draws about a hundred quads and thirty lines.
+    EXPECT_LT(frame.quads.size(), 400u);
+    EXPECT_LT(frame.lines.size(), 100u);
+    for (const simhost::Quad& quad : frame.quads) {
+        if (quad.textured) {
+            const std::string problem = checkGlyph(quad);
+            EXPECT_TRUE(problem.empty()) << problem;
+        }
+    }
+}
+
+class ExtremeValueSweep : public ::testing::TestWithParam<Extreme> {
+protected:
+    void SetUp() override {
+        simhost::setElapsedTime(20.0f);
+        session.start();
+    }
+
+    // A GA frame, then a Glass frame; the select command switches between them.
+    void drawBothPanels() {
+        for (const char* panel : {"GA", "Glass"}) {
+            SCOPED_TRACE(panel);
+            expectSoundFrame(session.frame());
+            session.press("sim/view/lumora_select");
+        }
+    }
+
+    hosttest::HostSession session;
+};
+
+TEST_P(ExtremeValueSweep, OneFieldAtATimeThenAllTogether) {
+    const Extreme& extreme = GetParam();
+    for (const Field& field : fields) {
+        SCOPED_TRACE(field.dataref);
+        setOrdinaryFlight();
+        setField(field, extreme.asFloat, extreme.asInt);
+        drawBothPanels();
+    }
+    SCOPED_TRACE("all together, shown in every view");
+    session.press("sim/view/lumora_force_on");
+    for (const Field& field : fields) {
+        setField(field, extreme.asFloat, extreme.asInt);
+    }
+    drawBothPanels();
+    // At every scale and opacity the ladders reach.
+    for (int step = 0; step < 8; ++step) {
+        session.press(step < 4 ? "sim/view/lumora_panel_larger" : "sim/view/lumora_panel_smaller");
+        session.press("sim/view/lumora_transparency");
+        drawBothPanels();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hardening, ExtremeValueSweep, ::testing::ValuesIn(extremes),
+                         [](const ::testing::TestParamInfo<Extreme>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
