@@ -1,0 +1,311 @@
+// The atlas as the module loads it at start-up, in a simulator folder of its own: each failure's
+// alert and log line, and the texture a good file becomes.
+#include "tests/support/alerts.h"
+#include "tests/support/host_session.h"
+#include "tests/support/tga_files.h"
+
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+using hosttest::Bytes;
+using hosttest::HostSession;
+using hosttest::SessionSetup;
+using hosttest::tgaFile;
+using hosttest::tgaHeader;
+
+const std::string failedToBind = "Lumora: Failed to bind the master texture.\n";
+
+Bytes firstBytes(Bytes bytes, size_t count) {
+    bytes.resize(count);
+    return bytes;
+}
+
+Bytes withByte(Bytes bytes, size_t offset, unsigned char value) {
+    bytes[offset] = value;
+    return bytes;
+}
+
+Bytes concat(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+struct FailureCase {
+    const char* name;
+    std::optional<Bytes> file; // none: no atlas at all
+    const char* text;
+    const char* caption;
+    bool needsAddressLimit = false;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<FailureCase> failureCases() {
+    const Bytes header2 = tgaHeader(2, 2, 2, 24);
+    const Bytes header10 = tgaHeader(10, 2, 2, 24);
+    const Bytes pixel = {1, 2, 3};
+    // clang-format off
+    return {
+        {"NoFile", std::nullopt, "Could not open texture file", "ERROR"},
+        {"ElevenHeaderBytes", firstBytes(header2, 11), "Could not read file header", "ERROR"},
+        {"ImageIdPresent", withByte(header2, 0, 1), "TGA file be type 2 or type 10 ",
+         "Invalid Image"},
+        {"ColourMapPresent", withByte(header2, 1, 1), "TGA file be type 2 or type 10 ",
+         "Invalid Image"},
+        {"Type1", withByte(header2, 2, 1), "TGA file be type 2 or type 10 ", "Invalid Image"},
+        {"Type3", withByte(header2, 2, 3), "TGA file be type 2 or type 10 ", "Invalid Image"},
+        {"Type9", withByte(header2, 2, 9), "TGA file be type 2 or type 10 ", "Invalid Image"},
+        {"Type11", withByte(header2, 2, 11), "TGA file be type 2 or type 10 ", "Invalid Image"},
+        {"XOrigin", withByte(header2, 8, 1), "TGA file be type 2 or type 10 ", "Invalid Image"},
+        {"YOrigin", withByte(header10, 11, 1), "TGA file be type 2 or type 10 ", "Invalid Image"},
+        {"ShortInfoType2", firstBytes(header2, 17), "Could not read info header", "ERROR"},
+        {"ShortInfoType10", firstBytes(header10, 13), "Could not read info header", "ERROR"},
+        {"WidthZero", tgaHeader(2, 0, 2, 24), "Invalid texture information", "ERROR"},
+        {"HeightZero", tgaHeader(10, 2, 0, 32), "Invalid texture information", "ERROR"},
+        {"Bits16Type2", tgaFile(2, 2, 2, 16, Bytes(8, 0)), "Invalid texture information",
+         "ERROR"},
+        {"Bits16Type10", tgaFile(10, 2, 2, 16, {0x83, 0, 0}), "Invalid texture information",
+         "ERROR"},
+        {"NoMemory", tgaHeader(2, 65535, 65535, 32), "Could not allocate memory for image",
+         "ERROR", true},
+        {"PixelDataOneByteShort", tgaFile(2, 3, 2, 24, Bytes(17, 7)), "Could not read image data",
+         "ERROR"},
+        {"NoPacketAtAll", header10, "Could not read RLE header", "ERROR"},
+        {"EndsBetweenPackets", concat(header10, concat({0x01}, concat(pixel, pixel))),
+         "Could not read RLE header", "ERROR"},
+        {"RawPixelIncomplete", concat(header10, {0x01, 1, 2, 3, 4}), "Could not read image data",
+         "ERROR"},
+        {"RunPixelIncomplete", concat(header10, {0x81, 1, 2}), "Could not read from file",
+         "ERROR"},
+        {"RunPastTheLastPixel", concat(header10, {0x84, 1, 2, 3}), "Too many pixels read",
+         "ERROR"},
+        {"RawPastTheLastPixel", concat(header10, concat({0x04}, Bytes(5 * 3, 9))),
+         "Too many pixels read", "ERROR"},
+    };
+    // clang-format on
+}
+
+// Keeps the address space just large enough for the process as it is, so that a 16 GiB
+// allocation fails whatever memory the machine has.
+class AddressSpaceLimit {
+public:
+    AddressSpaceLimit() {
+        getrlimit(RLIMIT_AS, &saved);
+        long pages = 0;
+        if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1) {
+                pages = 0;
+            }
+            std::fclose(statm);
+        }
+        rlimit limited = saved;
+        limited.rlim_cur = static_cast<rlim_t>(pages) * 4096 + (rlim_t{1} << 30);
+        setrlimit(RLIMIT_AS, &limited);
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &saved); }
+
+private:
+    rlimit saved{};
+};
+
+class AtlasFailure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(AtlasFailure, AlertsOnceThenLogsAndNeverDraws) {
+    const FailureCase& c = GetParam();
+#if defined(__SANITIZE_ADDRESS__)
+    if (c.needsAddressLimit) {
+        GTEST_SKIP() << "the address sanitizer reserves the address space this case limits";
+    }
+#endif
+    HostSession session({.atlas = false});
+    if (c.file) {
+        session.folder.writeAtlas(*c.file);
+    }
+    {
+        std::optional<AddressSpaceLimit> limit;
+        if (c.needsAddressLimit) {
+            limit.emplace();
+        }
+        EXPECT_EQ(session.start(), 1);
+    }
+
+    const auto alerts = hosttest::alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    const std::vector<std::string> args = {"--error", "--no-markup",
+                                           std::string("--title=") + c.caption,
+                                           std::string("--text=") + c.text};
+    EXPECT_EQ(alerts[0].args, args);
+    EXPECT_EQ(simhost::debugLines(), std::vector<std::string>{failedToBind});
+    for (const simhost::TraceCall& call : simhost::trace()) {
+        EXPECT_FALSE(call.isGl()) << call.line();
+    }
+
+    // Nothing at all happens in a frame without an atlas, even one that would collapse.
+    simhost::setInt("sim/graphics/view/view_type", 0);
+    session.drawFrame();
+    EXPECT_TRUE(simhost::trace().empty()) << simhost::traceText();
+    EXPECT_EQ(session.geometry(), (simhost::Geometry{0, 320, 475, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFailure, AtlasFailure, testing::ValuesIn(failureCases()),
+                         [](const testing::TestParamInfo<FailureCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// ---- Good files ----
+
+struct GoodCase {
+    const char* name;
+    int type;
+    int bits;
+    int width;
+    int height;
+    int descriptor;
+    size_t trailingBytes;
+};
+
+void PrintTo(const GoodCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Pixels that repeat in threes across row ends (run packets) and then all differ (raw packets).
+Bytes mixedPixels(int width, int height, int bytesPerPixel) {
+    Bytes pixels;
+    const int count = width * height;
+    for (int k = 0; k < count; ++k) {
+        const int key = k < count / 2 ? k / 3 : k + 100;
+        for (int b = 0; b < bytesPerPixel; ++b) {
+            pixels.push_back(static_cast<unsigned char>(key * 29 + b * 71 + 5));
+        }
+    }
+    return pixels;
+}
+
+class AtlasUpload : public testing::TestWithParam<GoodCase> {};
+
+TEST_P(AtlasUpload, BecomesOneTextureWithTheFileRowsInOrder) {
+    const GoodCase& c = GetParam();
+    const int bytesPerPixel = c.bits / 8;
+    const Bytes pixels = mixedPixels(c.width, c.height, bytesPerPixel);
+    const Bytes body = c.type == 2 ? pixels : hosttest::rleBody(pixels, bytesPerPixel);
+    HostSession session({.atlas = false});
+    session.folder.writeAtlas(concat(tgaFile(c.type, c.width, c.height, c.bits, body, c.descriptor),
+                                     Bytes(c.trailingBytes, 0xEE)));
+    session.start();
+    EXPECT_TRUE(hosttest::alerts().empty());
+    EXPECT_TRUE(simhost::debugLines().empty());
+
+    std::vector<simhost::TraceCall> gl;
+    for (const simhost::TraceCall& call : simhost::trace()) {
+        if (call.isGl()) {
+            gl.push_back(call);
+        }
+    }
+    ASSERT_EQ(gl.size(), 6u) << simhost::traceText();
+    EXPECT_EQ(gl[0].line(), "glGenTextures(1) -> 1");
+    EXPECT_EQ(gl[1].line(), "glBindTexture(GL_TEXTURE_2D, 1)");
+    // Rows of 3 x width bytes are read right only with an alignment of 1.
+    EXPECT_EQ(gl[2].line(), "glPixelStorei(GL_UNPACK_ALIGNMENT, 1)");
+    const simhost::TraceCall& upload = gl[3];
+    ASSERT_EQ(upload.name, "glTexImage2D");
+    const std::vector<int64_t> expectedArgs = {
+        GL_TEXTURE_2D,   0, bytesPerPixel, c.width, c.height, 0, c.bits == 24 ? GL_RGB : GL_RGBA,
+        GL_UNSIGNED_BYTE};
+    std::vector<int64_t> args;
+    for (const simhost::TraceArg& a : upload.args) {
+        args.push_back(a.i);
+    }
+    EXPECT_EQ(args, expectedArgs) << upload.line();
+    EXPECT_EQ(upload.bytes, hosttest::swapRedBlue(pixels, bytesPerPixel));
+    EXPECT_EQ(gl[4].line(), "glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR)");
+    EXPECT_EQ(gl[5].line(), "glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR)");
+
+    // The atlas is ready: the next frame draws and binds it.
+    const simhost::DrawRecords frame = session.frame();
+    EXPECT_FALSE(frame.quads.empty());
+    EXPECT_EQ(frame.texture, 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(TypesAndDepths, AtlasUpload,
+                         testing::Values(GoodCase{"Type2Bits24", 2, 24, 5, 3, 0, 0},
+                                         GoodCase{"Type2Bits32", 2, 32, 5, 3, 0, 0},
+                                         GoodCase{"Type10Bits24", 10, 24, 5, 3, 0, 0},
+                                         GoodCase{"Type10Bits32", 10, 32, 7, 4, 0, 0},
+                                         GoodCase{"TopLeftOrigin", 2, 24, 3, 2, 0x20, 0},
+                                         GoodCase{"Type2TrailingBytes", 2, 32, 2, 2, 8, 26},
+                                         GoodCase{"Type10TrailingBytes", 10, 24, 4, 4, 0, 9}),
+                         [](const testing::TestParamInfo<GoodCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(AtlasUpload, RunOfFourFillsATwoByTwoImage) {
+    HostSession session({.atlas = false});
+    session.folder.writeAtlas(tgaFile(10, 2, 2, 24, {0x83, 0x10, 0x20, 0x30}));
+    session.start();
+    const Bytes fourPixels = {0x30, 0x20, 0x10, 0x30, 0x20, 0x10,
+                              0x30, 0x20, 0x10, 0x30, 0x20, 0x10};
+    bool uploaded = false;
+    for (const simhost::TraceCall& call : simhost::trace()) {
+        if (call.name == "glTexImage2D") {
+            uploaded = true;
+            EXPECT_EQ(call.bytes, fourPixels);
+        }
+    }
+    EXPECT_TRUE(uploaded);
+}
+
+// ---- Where the file is looked for ----
+
+int uploadedWidth() {
+    for (const simhost::TraceCall& call : simhost::trace()) {
+        if (call.name == "glTexImage2D") {
+            return static_cast<int>(call.intArg(3));
+        }
+    }
+    return 0;
+}
+
+TEST(AtlasPath, FallsBackToTheSimulatorsLowercaseFolder) {
+    HostSession session({.atlas = false});
+    session.folder.writeFile("Resources/plugins/Lumora.tga",
+                             tgaFile(2, 3, 1, 24, hosttest::patternPixels(3, 1, 3)));
+    session.start();
+    EXPECT_TRUE(hosttest::alerts().empty());
+    EXPECT_EQ(uploadedWidth(), 3);
+}
+
+TEST(AtlasPath, PrefersTheCapitalisedFolder) {
+    HostSession session({.atlas = false});
+    session.folder.writeFile("Resources/plugins/Lumora.tga",
+                             tgaFile(2, 3, 1, 24, hosttest::patternPixels(3, 1, 3)));
+    session.folder.writeAtlas(tgaFile(2, 4, 1, 24, hosttest::patternPixels(4, 1, 3)));
+    session.start();
+    EXPECT_EQ(uploadedWidth(), 4);
+}
+
+TEST(AtlasPath, ABrokenCapitalisedFileIsNotPassedOver) {
+    HostSession session({.atlas = false});
+    session.folder.writeFile("Resources/plugins/Lumora.tga",
+                             tgaFile(2, 3, 1, 24, hosttest::patternPixels(3, 1, 3)));
+    session.folder.writeAtlas(tgaHeader(2, 0, 1, 24));
+    session.start();
+    const auto alerts = hosttest::alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].text, "Invalid texture information");
+    EXPECT_EQ(uploadedWidth(), 0);
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+// Start-up and shut-down as the simulator sees them: the order of the module's host calls, what
+// it does when the host lacks everything, and that each load starts from the initial state.
+#include "tests/support/alerts.h"
+#include "tests/support/host_session.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using hosttest::HostSession;
+using hosttest::SessionSetup;
+
+struct CommandRow {
+    const char* name;
+    const char* description;
+};
+
+const CommandRow commandTable[] = {
+    {       "sim/view/lumora_on_off",         "Show or hide the Lumora instruments."},
+    { "sim/view/lumora_panel_larger",                "Make the Lumora panel larger."},
+    {"sim/view/lumora_panel_smaller",               "Make the Lumora panel smaller."},
+    {       "sim/view/lumora_select",      "Select type of Lumora panel. (GA/Glass)"},
+    { "sim/view/lumora_transparency", "Adjust the transparency of the Lumora panel."},
+    {     "sim/view/lumora_force_on",                   "Force the Lumora panel on."},
+};
+
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+// The host calls start-up makes before the atlas, with every dataref published or none.
+std::vector<std::string> expectedStartCalls(bool datarefsPublished) {
+    std::vector<std::string> lines = {
+        "XPLMCreateWindow(0, 320, 475, 0, 1, fn#1, fn#2, fn#3, null) -> window#1",
+        "XPLMGetScreenSize() -> 1024, 768",
+    };
+    for (const std::string& name : hosttest::boundDatarefs) {
+        lines.push_back("XPLMFindDataRef(" + quoted(name) + ") -> " +
+                        (datarefsPublished ? "dataref(" + quoted(name) + ")" : "null"));
+    }
+    int handler = 4;
+    for (const CommandRow& row : commandTable) {
+        const std::string command = "command(" + quoted(row.name) + ")";
+        lines.push_back("XPLMCreateCommand(" + quoted(row.name) + ", " + quoted(row.description) +
+                        ") -> " + command);
+        lines.push_back("XPLMRegisterCommandHandler(" + command + ", fn#" +
+                        std::to_string(handler++) + ", 0, null)");
+    }
+    return lines;
+}
+
+std::vector<std::string> glCallNames() {
+    std::vector<std::string> names;
+    for (const simhost::TraceCall& call : simhost::trace()) {
+        if (call.isGl()) {
+            names.push_back(call.name);
+        }
+    }
+    return names;
+}
+
+TEST(Startup, CallsTheHostInOrderAndUploadsTheAtlas) {
+    HostSession session;
+    simhost::setScreenSize(1920, 1080);
+    EXPECT_EQ(session.start(), 1);
+
+    std::vector<std::string> expected = expectedStartCalls(true);
+    expected[1] = "XPLMGetScreenSize() -> 1920, 1080";
+    // fn#4 to fn#9: six distinct handlers, each new when registered.
+    EXPECT_EQ(simhost::hostCallLines(), expected) << simhost::traceText();
+    EXPECT_TRUE(simhost::debugLines().empty());
+    EXPECT_TRUE(simhost::spokenLines().empty());
+    EXPECT_TRUE(hosttest::alerts().empty());
+
+    const std::vector<std::string> upload = {"glGenTextures", "glBindTexture",   "glPixelStorei",
+                                             "glTexImage2D",  "glTexParameteri", "glTexParameteri"};
+    EXPECT_EQ(glCallNames(), upload);
+
+    EXPECT_STREQ(session.module.name(), "Lumora");
+    EXPECT_STREQ(session.module.signature(), "brenwick.lumora");
+    EXPECT_EQ(std::string(session.module.description()).rfind("Version 1.1 - ", 0), 0u);
+
+    ASSERT_EQ(simhost::commands().size(), 6u);
+    for (const simhost::CommandInfo& command : simhost::commands()) {
+        EXPECT_EQ(command.handlers, 1) << command.name;
+    }
+}
+
+TEST(Startup, WithNothingAvailableReportsAndStillReturnsOne) {
+    HostSession session({.simulatorDatarefs = false, .atlas = false});
+    EXPECT_EQ(session.start(), 1);
+
+    std::vector<std::string> expected = expectedStartCalls(false);
+    expected.push_back("XPLMDebugString(\"Lumora: Bad DataRef (ViewData) Error!\\n\")");
+    expected.push_back("XPLMSpeakString(\"Warning, The Lumora Plugin has encountered a critical "
+                       "dataref error.\")");
+    expected.push_back("XPLMDebugString(\"Lumora: Failed to bind the master texture.\\n\")");
+    EXPECT_EQ(simhost::hostCallLines(), expected) << simhost::traceText();
+    EXPECT_TRUE(glCallNames().empty());
+
+    const auto alerts = hosttest::alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].text, "Could not open texture file");
+
+    // Commands still work: a larger command moves the window though nothing can be drawn.
+    session.press("sim/view/lumora_panel_larger");
+    EXPECT_EQ(session.geometry(), (simhost::Geometry{0, 384, 570, 0}));
+}
+
+TEST(Startup, MissingViewTypeIsReportedBeforeTheAtlasLoads) {
+    HostSession session;
+    simhost::removeDataref("sim/graphics/view/view_type");
+    session.start();
+
+    const auto& calls = simhost::trace();
+    size_t debug = calls.size(), speech = calls.size(), upload = calls.size(), lastRegister = 0;
+    for (size_t k = 0; k < calls.size(); ++k) {
+        if (calls[k].name == "XPLMDebugString") {
+            debug = k;
+        } else if (calls[k].name == "XPLMSpeakString") {
+            speech = k;
+        } else if (calls[k].name == "glTexImage2D") {
+            upload = k;
+        } else if (calls[k].name == "XPLMRegisterCommandHandler") {
+            lastRegister = k;
+        }
+    }
+    EXPECT_LT(lastRegister, debug);
+    EXPECT_LT(debug, speech);
+    EXPECT_LT(speech, upload);
+    ASSERT_LT(upload, calls.size()) << "the atlas was not uploaded";
+    EXPECT_EQ(simhost::debugLines(),
+              std::vector<std::string>{"Lumora: Bad DataRef (ViewData) Error!\n"});
+}
+
+TEST(Shutdown, DestroysTheWindowAndUnregistersWithTheSameArguments) {
+    HostSession session;
+    session.start();
+    std::vector<simhost::TraceCall> registrations;
+    for (const simhost::TraceCall& call : simhost::trace()) {
+        if (call.name == "XPLMRegisterCommandHandler") {
+            registrations.push_back(call);
+        }
+    }
+    simhost::clearTrace();
+    session.stop();
+
+    const auto& calls = simhost::trace();
+    ASSERT_EQ(calls.size(), 7u) << simhost::traceText();
+    EXPECT_EQ(calls[0].line(), "XPLMDestroyWindow(window#1)");
+    for (size_t k = 0; k < registrations.size(); ++k) {
+        const simhost::TraceCall& removal = calls[k + 1];
+        EXPECT_EQ(removal.name, "XPLMUnregisterCommandHandler");
+        ASSERT_EQ(removal.args.size(), registrations[k].args.size());
+        for (size_t a = 0; a < removal.args.size(); ++a) {
+            EXPECT_EQ(removal.args[a].i, registrations[k].args[a].i) << removal.line();
+        }
+    }
+    EXPECT_TRUE(simhost::windows().empty());
+    for (const CommandRow& row : commandTable) {
+        EXPECT_EQ(simhost::pressCommand(row.name).handlersCalled, 0) << row.name;
+    }
+}
+
+TEST(EntryPoints, EnableDisableAndMessagesDoNothing) {
+    HostSession session;
+    session.start();
+    simhost::clearTrace();
+    EXPECT_EQ(session.module.enable(), 1);
+    session.module.disable();
+    session.module.receiveMessage(0, 101, nullptr);
+    EXPECT_EQ(session.module.enable(), 1);
+    EXPECT_TRUE(simhost::trace().empty()) << simhost::traceText();
+}
+
+TEST(Startup, EachLoadStartsFromTheInitialState) {
+    {
+        HostSession first;
+        first.start();
+        first.press("sim/view/lumora_panel_larger");
+        first.press("sim/view/lumora_select");
+        EXPECT_EQ(first.geometry(), (simhost::Geometry{0, 218, 453, 0}));
+    }
+    HostSession second;
+    second.start();
+    EXPECT_EQ(second.geometry(), (simhost::Geometry{0, 320, 475, 0}));
+    // Scale 1.0 and the GA panel again: one step larger gives GA at 1.2.
+    second.press("sim/view/lumora_panel_larger");
+    EXPECT_EQ(second.geometry(), (simhost::Geometry{0, 384, 570, 0}));
+}
+
+} // namespace
