@@ -383,7 +383,8 @@ TEST_F(GlassFrame, SlipBallIsLimitedAndGlideslopePointerIsNot) {
              Case{-10,   246}
     }) {
         set("sim/flightmodel/misc/slip", c.value);
-        const Quad* ball = find(frame(), slipBall);
+        const DrawRecords records = frame();
+        const Quad* ball = find(records, slipBall);
         ASSERT_NE(ball, nullptr);
         EXPECT_EQ(ball->left(), c.position) << "slip " << c.value;
         EXPECT_EQ(ball->bottom(), 12.5);
@@ -395,7 +396,8 @@ TEST_F(GlassFrame, SlipBallIsLimitedAndGlideslopePointerIsNot) {
              Case{    6, -28.5}
     }) {
         set("sim/cockpit2/radios/indicators/nav1_vdef_dots_pilot", c.value);
-        const Quad* pointer = find(frame(), glideslopePointer);
+        const DrawRecords records = frame();
+        const Quad* pointer = find(records, glideslopePointer);
         ASSERT_NE(pointer, nullptr);
         EXPECT_EQ(pointer->bottom(), c.position) << "vdef " << c.value;
         EXPECT_EQ(pointer->left(), 295);
@@ -405,7 +407,8 @@ TEST_F(GlassFrame, SlipBallIsLimitedAndGlideslopePointerIsNot) {
 TEST_F(GlassFrame, ParkingBrakeLampNeedsAStrictlyPositiveRatio) {
     for (float ratio : {0.01f, 1.0f}) {
         set("sim/cockpit2/controls/parking_brake_ratio", ratio);
-        const Quad* lamp = find(frame(), parkingBrakeLamp);
+        const DrawRecords records = frame();
+        const Quad* lamp = find(records, parkingBrakeLamp);
         ASSERT_NE(lamp, nullptr) << ratio;
         EXPECT_EQ(lamp->left(), 297);
     }
@@ -445,7 +448,8 @@ TEST_F(GlassFrame, OneMarkerLampAtMostAndAStretchedStallLamp) {
 
     EXPECT_EQ(find(frame(), stallLamp), nullptr);
     setInt("sim/cockpit2/annunciators/stall_warning", 1);
-    const Quad* stall = find(frame(), stallLamp);
+    const DrawRecords records = frame();
+    const Quad* stall = find(records, stallLamp);
     ASSERT_NE(stall, nullptr);
     EXPECT_EQ(stall->left(), 340);
     EXPECT_EQ(stall->right(), 366); // a 22-unit region on 26 panel units
