@@ -108,6 +108,23 @@ void poseGaFlight() {
     simhost::setFloatArray("sim/flightmodel2/gear/deploy_ratio", std::vector<float>(10, 1.0f));
 }
 
+// The same flight on the Glass panel, with the flight director, the DME and the speed bands.
+void poseGlassFlight() {
+    poseGaFlight();
+    simhost::setInt("sim/cockpit2/autopilot/flight_director_mode", 2);
+    simhost::setFloat("sim/cockpit2/autopilot/flight_director_pitch_deg", 3.0f);
+    simhost::setFloat("sim/cockpit2/autopilot/flight_director_roll_deg", -8.0f);
+    simhost::setFloat("sim/aircraft/view/acf_Vfe", 85.0f);
+    simhost::setFloat("sim/aircraft/view/acf_Vno", 129.0f);
+    simhost::setFloat("sim/aircraft/view/acf_Vne", 163.0f);
+    simhost::setInt("sim/cockpit2/radios/indicators/nav1_has_dme", 1);
+    simhost::setFloat("sim/cockpit2/radios/indicators/nav1_dme_distance_nm", 7.4f);
+    simhost::setFloat("sim/cockpit2/radios/indicators/nav1_dme_time_min", 3.95f);
+    simhost::setFloat("sim/cockpit2/radios/indicators/nav1_hdef_dots_pilot", -0.6f);
+    simhost::setFloat("sim/cockpit2/radios/indicators/nav1_vdef_dots_pilot", 0.3f);
+    simhost::pressCommand("sim/view/lumora_select");
+}
+
 // The same flight in a view without the panel.
 void poseHiddenFrame() {
     poseGaFlight();
@@ -153,6 +170,7 @@ void measureFrame(benchmark::State& state, void (*pose)()) {
 }
 
 BENCHMARK_CAPTURE(measureFrame, shownGa, poseGaFlight);
+BENCHMARK_CAPTURE(measureFrame, shownGlass, poseGlassFlight);
 BENCHMARK_CAPTURE(measureFrame, hidden, poseHiddenFrame);
 
 } // namespace
