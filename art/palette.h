@@ -1,0 +1,36 @@
+// The colours the pictures share, so both panels read as one family.
+#pragma once
+
+#include "art/canvas.h"
+
+namespace palette {
+inline constexpr Rgba white = hexColour(0xf2f2ee);
+inline constexpr Rgba black = hexColour(0x000000);
+inline constexpr Rgba dialBlack = hexColour(0x141517);
+inline constexpr Rgba bezelDark = hexColour(0x232427);
+inline constexpr Rgba bezelLight = hexColour(0x4a4c51);
+inline constexpr Rgba panelGrey = hexColour(0x2e3033);
+inline constexpr Rgba outline = hexColour(0x050505, 0.85);
+inline constexpr Rgba sky = hexColour(0x3f86d6);
+inline constexpr Rgba skyHigh = hexColour(0x1e5aa6);
+inline constexpr Rgba ground = hexColour(0x8a5a2c);
+inline constexpr Rgba groundLow = hexColour(0x5a3818);
+inline constexpr Rgba arcWhite = hexColour(0xf4f4f4);
+inline constexpr Rgba arcGreen = hexColour(0x1fae3c);
+inline constexpr Rgba arcYellow = hexColour(0xf0c81e);
+inline constexpr Rgba arcRed = hexColour(0xe0261c);
+inline constexpr Rgba orange = hexColour(0xff8c1a);
+inline constexpr Rgba yellow = hexColour(0xffd21a);
+inline constexpr Rgba magenta = hexColour(0xf040f0);
+inline constexpr Rgba navGreen = hexColour(0x2fe05a);
+inline constexpr Rgba cyan = hexColour(0x38d4ff);
+inline constexpr Rgba tapeGrey = hexColour(0x3c4047);
+inline constexpr Rgba glassFrame = hexColour(0x17191c);
+inline constexpr Rgba lampRedLit = hexColour(0xff3a2a);
+inline constexpr Rgba lampRedDark = hexColour(0x4a1410);
+inline constexpr Rgba lampGreenLit = hexColour(0x36ff5a);
+inline constexpr Rgba lampDark = hexColour(0x1d221e);
+inline constexpr Rgba markerBlue = hexColour(0x3c7cff);
+inline constexpr Rgba markerAmber = hexColour(0xffb21a);
+inline constexpr Rgba markerWhite = hexColour(0xf4f4f4);
+} // namespace palette
