@@ -37,6 +37,16 @@ kind() { # file, wanted format, objdump to read it with
 kind Resources/plugins/Lumora/32/win.xpl pei-i386 i686-w64-mingw32-objdump
 kind Resources/plugins/Lumora/64/win.xpl pei-x86-64 x86_64-w64-mingw32-objdump
 kind Resources/plugins/Lumora/64/lin.xpl elf64-x86-64 objdump
+# The shipped modules' surfaces: the five entry points, and on Windows only the allowed imports.
+tables=$(dirname "$0")/../windows/check-module-tables.sh
+"$tables" i686-w64-mingw32-objdump "$unpacked/Resources/plugins/Lumora/32/win.xpl" XPLM.dll \
+    >/dev/null || complain "32/win.xpl has the wrong import or export table"
+"$tables" x86_64-w64-mingw32-objdump "$unpacked/Resources/plugins/Lumora/64/win.xpl" \
+    XPLM_64.dll >/dev/null || complain "64/win.xpl has the wrong import or export table"
+linux_exports=$(nm -D --defined-only "$unpacked/Resources/plugins/Lumora/64/lin.xpl" |
+    awk '{print $NF}' | LC_ALL=C sort | tr '\n' ' ')
+[ "$linux_exports" = "XPluginDisable XPluginEnable XPluginReceiveMessage XPluginStart XPluginStop " ] ||
+    complain "64/lin.xpl exports [$linux_exports]"
 # The atlas is a 1024 x 1024 TGA of type 2 or 10 that the plug-in reads.
 header=$(od -An -tu1 -N18 "$unpacked/Resources/plugins/Lumora.tga" | tr -s ' \n' ' ')
 read -r -a h <<<"$header"

@@ -35,6 +35,10 @@ cp "$build_root/win64/$module" "$plugins/Lumora/64/win.xpl"
 cp "$build_root/default/$module" "$plugins/Lumora/64/lin.xpl"
 cp "$build_root/default/xplane/Resources/Plugins/Lumora.tga" "$plugins/Lumora.tga"
 cp "$root/package/PILOTS-GUIDE.md" "$plugins/Lumora/PILOTS-GUIDE.md"
+# The shipped modules without their debug information; the build trees keep it.
+i686-w64-mingw32-strip --strip-debug "$plugins/Lumora/32/win.xpl"
+x86_64-w64-mingw32-strip --strip-debug "$plugins/Lumora/64/win.xpl"
+strip --strip-debug "$plugins/Lumora/64/lin.xpl"
 
 # The same inputs give the same zip: fixed times, fixed order, no extra attributes.
 find "$stage" -exec touch -h -d '2000-01-01 00:00:00 UTC' {} +

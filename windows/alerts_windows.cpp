@@ -1,8 +1,14 @@
 // Alerts on Windows: the module calls MessageBoxA. The loader points the module's import of it
-// at recordMessageBox, so each alert is recorded and dismissed without a window.
+// at recordMessageBox, so each alert is recorded and dismissed without a window. With
+// LUMORA_SHOW_ALERTS set in the environment, each alert is also shown with the system's
+// MessageBoxA and a watcher presses OK on it, as a pilot would: under a display the real modal
+// box appears and is dismissed; without one, the system returns at once. Either way the run goes
+// on.
 #include "windows/alert_hook.h"
 #include "windows/scenarios.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +17,25 @@ namespace scenarios {
 namespace {
 
 std::vector<std::string> shownAlerts;
+bool showRealBoxes = false;
+
+BOOL CALLBACK pressOk(HWND window, LPARAM) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    char className[16] = {};
+    GetClassNameA(window, className, sizeof className);
+    if (process == GetCurrentProcessId() && std::strcmp(className, "#32770") == 0) {
+        PostMessageA(window, WM_COMMAND, IDOK, 0);
+    }
+    return TRUE;
+}
+
+DWORD WINAPI watchForBoxes(LPVOID) {
+    for (;;) {
+        EnumWindows(pressOk, 0);
+        Sleep(50);
+    }
+}
 
 int WINAPI recordMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     std::string alert = std::string(caption != nullptr ? caption : "(null)") + ": " +
@@ -21,6 +46,11 @@ int WINAPI recordMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) 
                  std::to_string(type) + ")";
     }
     shownAlerts.push_back(alert);
+    if (showRealBoxes) {
+        const int answer = MessageBoxA(owner, text, caption, type);
+        std::fprintf(stderr, "lumora-scenarios: shown with MessageBoxA, answered %d: %s\n", answer,
+                     alert.c_str());
+    }
     return IDOK;
 }
 
@@ -28,6 +58,11 @@ int WINAPI recordMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) 
 
 void prepareAlerts(const std::string&) {
     shownAlerts.clear();
+    const char* show = std::getenv("LUMORA_SHOW_ALERTS");
+    if (show != nullptr && *show != '\0' && !showRealBoxes) {
+        showRealBoxes = true;
+        CloseHandle(CreateThread(nullptr, 0, watchForBoxes, nullptr, 0, nullptr));
+    }
 }
 
 std::vector<std::string> takeAlerts() {

@@ -5,7 +5,8 @@
 # of the same scenario line for line.
 # usage: prove-under-wine.sh
 # Build trees go under $LUMORA_BUILD_ROOT (default: build/ in the checkout), one per preset; the
-# traces under $LUMORA_BUILD_ROOT/wine-traces/{linux,win32,win64}.
+# traces under $LUMORA_BUILD_ROOT/wine-traces/. Needs mingw-w64, wine (with wine32) and, for the
+# pass with real message boxes, xvfb-run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_root=${LUMORA_BUILD_ROOT:-$root/build}
@@ -41,12 +42,40 @@ for preset in win32 win64; do
         "$(winepath -w "$work/$preset")" "$(winepath -w "$traces/$preset")"
 done
 
+# Once more under a virtual display, with the system's real message box shown for each alert
+# and dismissed by the test host's watcher: the boxes appear, answer OK, and the run goes on.
+passes="win32 win64"
+if command -v xvfb-run >/dev/null; then
+    for preset in win32 win64; do
+        host=$build_root/$preset/windows/host
+        mkdir -p "$work/$preset-display" "$traces/$preset-display"
+        arguments=("$(winepath -w "$build_root/$preset/$module")"
+                   "$(winepath -w "$work/$preset-display")" "$(winepath -w "$traces/$preset-display")")
+        # Wine takes the display its server starts with: start a new server under the display.
+        wineserver -k 2>/dev/null || true
+        wineserver -w
+        LUMORA_SHOW_ALERTS=1 xvfb-run -a sh -c 'wine "$@"; status=$?; wineserver -w; exit $status' \
+            sh "$host/lumora-scenarios.exe" "${arguments[@]}" 2>"$work/$preset-display.log"
+        shown=$(grep -c 'shown with MessageBoxA' "$work/$preset-display.log" || true)
+        answered=$(grep -c 'shown with MessageBoxA, answered 1:' "$work/$preset-display.log" || true)
+        if [ "$shown" -eq 0 ] || [ "$shown" -ne "$answered" ]; then
+            echo "prove-under-wine: $preset under a display: $answered of $shown boxes answered OK" >&2
+            cat "$work/$preset-display.log" >&2
+            exit 1
+        fi
+        echo "prove-under-wine: $preset under a display: $shown message boxes shown and answered OK"
+        passes="$passes $preset-display"
+    done
+else
+    echo "prove-under-wine: no xvfb-run; the real message boxes are not shown" >&2
+fi
+
 fail=0
 count=0
 for reference in "$traces"/linux/*.trace; do
     name=$(basename "$reference")
     count=$((count + 1))
-    for preset in win32 win64; do
+    for preset in $passes; do
         if [ ! -f "$traces/$preset/$name" ]; then
             echo "prove-under-wine: $preset wrote no $name" >&2
             fail=1
@@ -58,6 +87,6 @@ for reference in "$traces"/linux/*.trace; do
     done
 done
 [ "$count" -gt 0 ] || { echo "prove-under-wine: no Linux traces" >&2; exit 1; }
-[ "$fail" -eq 0 ] && echo "prove-under-wine: $count scenarios, win32 and win64 traces equal" \
-    "Linux line for line ($(cat "$traces"/linux/*.trace | wc -l) lines each)"
+[ "$fail" -eq 0 ] && echo "prove-under-wine: $count scenarios; the traces of $passes equal" \
+    "Linux's line for line ($(cat "$traces"/linux/*.trace | wc -l) lines each)"
 exit "$fail"
