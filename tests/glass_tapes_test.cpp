@@ -295,6 +295,26 @@ INSTANTIATE_TEST_SUITE_P(
                                             "2147483220", "2147483120"}),
                                heightsEvery(25, 20, 9), 1e-4, heightsEvery(15, 20, 9)}));
 
+// The first label lies 400 x 0.2f = 80.0000011920929 below the reference value's height, a
+// difference formed in double: a single-precision 80 would put each of these one float higher.
+TEST_F(GlassFrame, AltitudeTapeFirstTickDropsByTheDoubleMultipleOfPointTwo) {
+    struct Case {
+        float feet;
+        float firstTick;
+    };
+    for (const Case& c : {
+             Case{1234,  8.199995994567871f},
+             Case{  50,  4.999999046325684f},
+             Case{-150, 24.999998092651367f}
+    }) {
+        set(altitude, c.feet);
+        const std::vector<double> majors =
+            tickHeights(frame(), altitudeTape.majorLeft, altitudeTape.majorRight);
+        ASSERT_FALSE(majors.empty()) << c.feet;
+        EXPECT_EQ(majors[0], static_cast<double>(c.firstTick)) << c.feet;
+    }
+}
+
 // No 32-bit reference value exists for these: the tape stays blank, and the frame ends.
 class BlankTape : public GlassFrame, public ::testing::WithParamInterface<float> {};
 
