@@ -35,7 +35,9 @@ cp "$build_root/win64/$module" "$plugins/Lumora/64/win.xpl"
 cp "$build_root/default/$module" "$plugins/Lumora/64/lin.xpl"
 cp "$build_root/default/xplane/Resources/Plugins/Lumora.tga" "$plugins/Lumora.tga"
 cp "$root/package/PILOTS-GUIDE.md" "$plugins/Lumora/PILOTS-GUIDE.md"
-# The shipped modules without their debug information; the build trees keep it.
+# The shipped modules without their debug information; the build trees keep it. A fixed PE
+# time stamp, so that the same sources give the same zip.
+export SOURCE_DATE_EPOCH=946684800
 i686-w64-mingw32-strip --strip-debug "$plugins/Lumora/32/win.xpl"
 x86_64-w64-mingw32-strip --strip-debug "$plugins/Lumora/64/win.xpl"
 strip --strip-debug "$plugins/Lumora/64/lin.xpl"
