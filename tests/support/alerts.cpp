@@ -16,10 +16,19 @@ std::string logPath() {
         .string();
 }
 
+// The log lives as long as the test process.
+struct LogRemover {
+    ~LogRemover() {
+        std::error_code ignored;
+        std::filesystem::remove(logPath(), ignored);
+    }
+};
+
 } // namespace
 
 void useFakeZenity() {
     static bool onPath = false;
+    static LogRemover remover;
     if (!onPath) {
         const char* path = std::getenv("PATH");
         const std::string value =
