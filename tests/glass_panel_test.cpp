@@ -96,7 +96,9 @@ TEST_P(PitchScroll, SlidesTheLadderWindowWithinItsLimits) {
 
 INSTANTIATE_TEST_SUITE_P(LimitsAndScroll, PitchScroll,
                          ::testing::Values(PitchCase{0, 511}, PitchCase{10, 527},
-                                           PitchCase{-2.5f, 507}, PitchCase{40, 575},
+                                           PitchCase{-2.5f, 507},
+                                           // product and sum each rounded to single precision
+                                           PitchCase{4.34f, 517.9439697265625}, PitchCase{40, 575},
                                            PitchCase{55, 575}, PitchCase{-40, 447},
                                            PitchCase{-90, 447}));
 
