@@ -73,6 +73,10 @@ struct Extreme {
     int asInt;
 };
 
+void PrintTo(const Extreme& extreme, std::ostream* out) {
+    *out << extreme.name;
+}
+
 constexpr float twoTo31 = 2147483648.0f;
 
 const Extreme extremes[] = {

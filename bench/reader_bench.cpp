@@ -1,0 +1,202 @@
+// The atlas reader against stb_image on the same files in the same run: the shipped atlas (when
+// the build has made it) and four 4096 x 4096 images made here, type 2 and type 10 at 24 and 32
+// bits. Both read from the page cache. The made images store their top row first, so stb_image
+// decodes without flipping: both readers do the same work. Prints ours / stb_image per file.
+#include "atlas/atlas_image.h"
+#include "shell/alert.h"
+
+#include <benchmark/benchmark.h>
+#include <stb_image.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+void showAlert(const char* text, const char* caption) {
+    std::fprintf(stderr, "reader_bench: %s: %s\n", caption, text);
+    std::abort();
+}
+
+namespace {
+
+constexpr int side = 4096;
+
+struct BenchFile {
+    std::string name;
+    std::string path;
+};
+
+// Flat areas with soft edges and fine detail, roughly as instrument artwork compresses: blocks of
+// one colour, a gradient band and a noisy stripe every 16 rows.
+std::vector<uint8_t> makePicture(int bpp) {
+    std::vector<uint8_t> bgra(size_t{side} * side * bpp);
+    uint32_t noise = 12345;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            uint8_t* p = &bgra[(size_t{static_cast<size_t>(y)} * side + x) * bpp];
+            const int block = (x / 96) * 7 + (y / 80) * 13;
+            p[0] = static_cast<uint8_t>(block * 29);
+            p[1] = static_cast<uint8_t>(block * 53);
+            p[2] = static_cast<uint8_t>(block * 71);
+            if ((y & 15) == 0 || (x % 96) < 4) {
+                noise = noise * 1103515245u + 12345u;
+                p[0] = static_cast<uint8_t>(noise >> 24);
+                p[1] = static_cast<uint8_t>(x + y);
+            }
+            if (bpp == 4) {
+                p[3] = static_cast<uint8_t>((x / 96) % 3 == 0 ? 0 : 255);
+            }
+        }
+    }
+    return bgra;
+}
+
+// Runs of two or more equal pixels become run packets, the rest raw packets; packets cross rows.
+std::vector<uint8_t> encodeRle(const std::vector<uint8_t>& pixels, int bpp) {
+    std::vector<uint8_t> out;
+    const size_t count = pixels.size() / bpp;
+    auto same = [&](size_t a, size_t b) {
+        for (int k = 0; k < bpp; ++k) {
+            if (pixels[a * bpp + k] != pixels[b * bpp + k]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    size_t i = 0;
+    while (i < count) {
+        size_t run = 1;
+        while (i + run < count && run < 128 && same(i, i + run)) {
+            ++run;
+        }
+        if (run >= 2) {
+            out.push_back(static_cast<uint8_t>(127 + run));
+            out.insert(out.end(), &pixels[i * bpp], &pixels[i * bpp] + bpp);
+            i += run;
+            continue;
+        }
+        size_t raw = 1;
+        while (i + raw < count && raw < 128 &&
+               !(i + raw + 1 < count && same(i + raw, i + raw + 1))) {
+            ++raw;
+        }
+        out.push_back(static_cast<uint8_t>(raw - 1));
+        out.insert(out.end(), &pixels[i * bpp], &pixels[(i + raw) * bpp]);
+        i += raw;
+    }
+    return out;
+}
+
+void writeTga(const std::string& path, int type, int bits, const std::vector<uint8_t>& body) {
+    const uint8_t descriptor = static_cast<uint8_t>(0x20 | (bits == 32 ? 8 : 0)); // top row first
+    const uint8_t header[18] = {
+        0,    0,    static_cast<uint8_t>(type), 0,         0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x10,
+        0x00, 0x10, static_cast<uint8_t>(bits), descriptor};
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(header), sizeof header);
+    out.write(reinterpret_cast<const char*>(body.data()),
+              static_cast<std::streamsize>(body.size()));
+}
+
+std::vector<BenchFile> makeFiles(const std::filesystem::path& folder) {
+    std::vector<BenchFile> files;
+#ifdef LUMORA_ATLAS_PATH
+    if (std::filesystem::exists(LUMORA_ATLAS_PATH)) {
+        files.push_back({"shipped_atlas", LUMORA_ATLAS_PATH});
+    } else {
+        std::fprintf(stderr, "reader_bench: no shipped atlas at %s (build the art target)\n",
+                     LUMORA_ATLAS_PATH);
+    }
+#endif
+    for (const int bits : {24, 32}) {
+        const std::vector<uint8_t> picture = makePicture(bits / 8);
+        const std::string stem = (folder / ("made_" + std::to_string(bits))).string();
+        writeTga(stem + "_type2.tga", 2, bits, picture);
+        writeTga(stem + "_type10.tga", 10, bits, encodeRle(picture, bits / 8));
+        files.push_back({"type2_" + std::to_string(bits) + "bit", stem + "_type2.tga"});
+        files.push_back({"type10_" + std::to_string(bits) + "bit", stem + "_type10.tga"});
+    }
+    return files;
+}
+
+void benchOurs(benchmark::State& state, const std::string& path) {
+    for (auto _ : state) {
+        AtlasImage image;
+        if (!loadAtlasTga(image, path.c_str())) {
+            state.SkipWithError("loadAtlasTga failed");
+            break;
+        }
+        benchmark::DoNotOptimize(image.pixels);
+        std::free(image.pixels);
+    }
+}
+
+void benchStb(benchmark::State& state, const std::string& path) {
+    for (auto _ : state) {
+        int w = 0;
+        int h = 0;
+        int n = 0;
+        stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &n, 0);
+        if (pixels == nullptr) {
+            state.SkipWithError(stbi_failure_reason());
+            break;
+        }
+        benchmark::DoNotOptimize(pixels);
+        stbi_image_free(pixels);
+    }
+}
+
+// Keeps each run's time per iteration so the ratios can be printed after the console table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        // With --benchmark_repetitions the median stands for the run.
+        for (const Run& run : runs) {
+            if (run.error_occurred) {
+                continue;
+            }
+            if (run.run_type == Run::RT_Iteration) {
+                seconds.try_emplace(run.run_name.str(), run.GetAdjustedRealTime());
+            } else if (run.aggregate_name == "median") {
+                seconds[run.run_name.str()] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("lumora_reader_bench_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::vector<BenchFile> files = makeFiles(folder);
+    for (const BenchFile& file : files) {
+        benchmark::RegisterBenchmark(("read/ours/" + file.name).c_str(), benchOurs, file.path)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("read/stb_image/" + file.name).c_str(), benchStb, file.path)
+            ->Unit(benchmark::kMillisecond);
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nours / stb_image (target <= 1.0):\n");
+    for (const BenchFile& file : files) {
+        const auto ours = reporter.seconds.find("read/ours/" + file.name);
+        const auto stb = reporter.seconds.find("read/stb_image/" + file.name);
+        if (ours != reporter.seconds.end() && stb != reporter.seconds.end()) {
+            std::printf("  %-16s %.2f\n", file.name.c_str(), ours->second / stb->second);
+        }
+    }
+    std::filesystem::remove_all(folder);
+    benchmark::Shutdown();
+    return 0;
+}
