@@ -56,9 +56,8 @@ struct SIMHOST_API TraceCall {
     const std::string& textArg(size_t index) const { return args.at(index).text; }
     double result(size_t index = 0) const { return results.at(index).number(); }
     // One line: name(arg, arg) -> result, result   e.g.
-    //   XPLMGetDatai("sim/graphics/view/view_type") -> 1017
-    //   glTexImage2D(GL_TEXTURE_2D, 0, 4, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, 16 bytes fnv1a
-    //   0x...)
+    //   XPLMGetDatai(dataref("sim/graphics/view/view_type")) -> 1017
+    //   glTexImage2D(GL_TEXTURE_2D, 0, 4, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, 16 bytes fnv1a 0x..)
     std::string line() const;
 };
 
