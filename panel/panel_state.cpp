@@ -9,8 +9,8 @@ WindowRect panelRectangle() {
     WindowRect rect;
     rect.left = scaleToPixels(panelState.x, scale);
     rect.bottom = scaleToPixels(panelState.y, scale);
-    rect.right = addPixels(rect.left, scaleToPixels(panelState.width, scale));
-    rect.top = addPixels(rect.bottom, scaleToPixels(panelState.height, scale));
+    rect.right = addSaturating(rect.left, scaleToPixels(panelState.width, scale));
+    rect.top = addSaturating(rect.bottom, scaleToPixels(panelState.height, scale));
     return rect;
 }
 

@@ -84,19 +84,20 @@ int onPanelMouse(XPLMWindowID, int x, int y, XPLMMouseStatus status, void*) {
                           &geometry.bottom);
     switch (status) {
     case mouseDown:
-        panelState.dragOffsetX = subtractPixels(x, geometry.left);
-        panelState.dragOffsetY = subtractPixels(y, geometry.bottom);
+        panelState.dragOffsetX = subtractSaturating(x, geometry.left);
+        panelState.dragOffsetY = subtractSaturating(y, geometry.bottom);
         panelState.dragging = true;
         break;
     case mouseDrag:
         if (panelState.dragging) {
             const float scale = panelState.scale;
-            const int32_t left = subtractPixels(x, panelState.dragOffsetX);
-            const int32_t bottom = subtractPixels(y, panelState.dragOffsetY);
+            const int32_t left = subtractSaturating(x, panelState.dragOffsetX);
+            const int32_t bottom = subtractSaturating(y, panelState.dragOffsetY);
             // The window follows the mouse pixel for pixel; the origin follows in panel units.
             XPLMSetWindowGeometry(panelState.window, left,
-                                  addPixels(bottom, scaleToPixels(panelState.height, scale)),
-                                  addPixels(left, scaleToPixels(panelState.width, scale)), bottom);
+                                  addSaturating(bottom, scaleToPixels(panelState.height, scale)),
+                                  addSaturating(left, scaleToPixels(panelState.width, scale)),
+                                  bottom);
             panelState.x = pixelsToPanelUnits(left, scale);
             panelState.y = pixelsToPanelUnits(bottom, scale);
         }

@@ -15,10 +15,10 @@ inline int32_t pixelsToPanelUnits(int32_t pixels, float scale) {
     return truncateToInt32(static_cast<double>(pixels) / static_cast<double>(scale));
 }
 
-inline int32_t addPixels(int32_t a, int32_t b) {
+inline int32_t addSaturating(int32_t a, int32_t b) {
     return truncateToInt32(static_cast<double>(a) + static_cast<double>(b));
 }
 
-inline int32_t subtractPixels(int32_t a, int32_t b) {
+inline int32_t subtractSaturating(int32_t a, int32_t b) {
     return truncateToInt32(static_cast<double>(a) - static_cast<double>(b));
 }
