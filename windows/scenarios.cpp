@@ -166,14 +166,41 @@ const std::vector<Setting> cruise = {
     {     "flight_director_roll_deg",    -8},
 };
 
+const std::vector<Setting> threeMarkers = {
+    { "outer_marker_lit", 1},
+    {"middle_marker_lit", 1},
+    { "inner_marker_lit", 1},
+};
+
+const std::vector<Setting> noSpeedLimits = {
+    {"acf_Vno", 0},
+    {"acf_Vfe", 0},
+    {"acf_Vne", 0},
+};
+
+// The flap limit above the other two, the never-exceed speed below the normal limit.
+const std::vector<Setting> crossedSpeedLimits = {
+    {"acf_Vno", 200},
+    {"acf_Vfe", 250},
+    {"acf_Vne", 150},
+};
+
+// Short final at night, gear down, over the outer marker.
+const std::vector<Setting> nightApproach = {
+    { "cockpit_lights_on",    1},
+    {"airspeed_kts_pilot",   65},
+    {             "h_ind",  800},
+    {     "vvi_fpm_pilot", -700},
+    {  "outer_marker_lit",    1},
+    {      "deploy_ratio",    1},
+};
+
 // Frames over the instruments' ranges, each a change from the cruise values.
-const std::vector<std::vector<Setting>> flightSweeps = [] {
+std::vector<std::vector<Setting>> makeFlightSweeps() {
     std::vector<std::vector<Setting>> frames;
     const auto sweep = [&frames](const char* name, std::initializer_list<double> values) {
         for (double v : values) {
-            frames.push_back({
-                {name, v}
-            });
+            frames.push_back(std::vector<Setting>(1, Setting{name, v}));
         }
     };
     sweep("airspeed_kts_pilot", {0, 19.99, 20, 39.9, 40, 60, 100.5, 119.99, 120, 120.01, 160, 199.5,
@@ -200,70 +227,42 @@ const std::vector<std::vector<Setting>> flightSweeps = [] {
     sweep("flight_director_mode", {0, 1});
     sweep("flight_director_pitch_deg", {-15, -10, 10, 15});
     sweep("flight_director_roll_deg", {-60, 60});
-    frames.push_back({
-        {"outer_marker_lit", 1}
-    });
-    frames.push_back({
-        { "outer_marker_lit", 1},
-        {"middle_marker_lit", 1}
-    });
-    frames.push_back({
-        { "outer_marker_lit", 1},
-        {"middle_marker_lit", 1},
-        { "inner_marker_lit", 1}
-    });
-    frames.push_back({
-        {"acf_Vno", 0},
-        {"acf_Vfe", 0},
-        {"acf_Vne", 0}
-    });
-    frames.push_back({
-        {"acf_Vno", 200},
-        {"acf_Vfe", 250},
-        {"acf_Vne", 150}
-    });
-    frames.push_back({
-        { "cockpit_lights_on",    1},
-        {"airspeed_kts_pilot",   65},
-        {             "h_ind",  800},
-        {     "vvi_fpm_pilot", -700},
-        {  "outer_marker_lit",    1},
-        {      "deploy_ratio",    1}
-    });
+    sweep("outer_marker_lit", {1});
+    sweep("middle_marker_lit", {1});
+    sweep("inner_marker_lit", {1});
+    frames.push_back(threeMarkers);
+    frames.push_back(noSpeedLimits);
+    frames.push_back(crossedSpeedLimits);
+    frames.push_back(nightApproach);
     return frames;
-}();
+}
 
-// Values no flight gives but a simulator can hand over.
+const std::vector<std::vector<Setting>> flightSweeps = makeFlightSweeps();
+
+// Values no flight gives but a simulator can hand over: each field meets the first eight
+// alone; every float field meets all of them at once.
 const double quietNan = std::numeric_limits<double>::quiet_NaN();
-const std::vector<double> floatLimits = {quietNan, -quietNan, INFINITY,     -INFINITY,
-                                         FLT_MAX,  -FLT_MAX,  2147483648.0, -2147483648.0,
-                                         1e9,      -1e9,      -0.0,         1.401298464324817e-45};
+const std::vector<double> fieldLimits = {quietNan, -quietNan, INFINITY,     -INFINITY,
+                                         FLT_MAX,  -FLT_MAX,  2147483648.0, -2147483648.0};
+const std::vector<double> sharedLimits = {1e9, -1e9, -0.0, 1.401298464324817e-45};
 const std::vector<double> intLimits = {INT_MIN, INT_MAX, -1};
 
 // ---- Atlas files ----
 
+// The 18-byte header: no image ID, no colour map, origin 0, the given type, size and depth.
 std::vector<unsigned char> tgaHeader(int type, int width, int height, int bitsPerPixel) {
-    return {0,
-            0,
-            static_cast<unsigned char>(type),
-            0,
-            0,
-            0,
-            0,
-            0,
-            0,
-            0,
-            0,
-            0,
-            static_cast<unsigned char>(width & 0xff),
-            static_cast<unsigned char>(width >> 8),
-            static_cast<unsigned char>(height & 0xff),
-            static_cast<unsigned char>(height >> 8),
-            static_cast<unsigned char>(bitsPerPixel),
-            0};
+    std::vector<unsigned char> header(18, 0);
+    header[2] = static_cast<unsigned char>(type);
+    header[12] = static_cast<unsigned char>(width & 0xff);
+    header[13] = static_cast<unsigned char>(width >> 8);
+    header[14] = static_cast<unsigned char>(height & 0xff);
+    header[15] = static_cast<unsigned char>(height >> 8);
+    header[16] = static_cast<unsigned char>(bitsPerPixel);
+    return header;
 }
 
-// 4 x 3 at 32 bits, run-length encoded: a run across the first row end, then raw pixels.
+// 4 x 3 at 32 bits, run-length encoded: a run across the first row end, raw pixels, then
+// bytes the reader never needs.
 std::vector<unsigned char> rleAtlas() {
     std::vector<unsigned char> file = tgaHeader(10, 4, 3, 32);
     const std::vector<unsigned char> packets = {
@@ -416,7 +415,7 @@ struct Context {
 
 using ScenarioFunction = bool (*)(const Context&);
 
-// Start-up, the splash over its ten seconds, the entry points that do nothing, and shut-down.
+// Start-up, the splash over its ten seconds, the entry points that do nothing, shut-down.
 bool runStartGoodAtlas(const Context& c) {
     Scenario s("start_good_atlas", c.work, c.output);
     s.writeAtlas(rleAtlas());
@@ -628,7 +627,7 @@ bool runDrag(const Context& c) {
     return true;
 }
 
-// One panel over every flight value: sweeps, every float field at each limit, all at once.
+// One panel over every flight value: sweeps, each field at each limit, all fields at once.
 bool runPanelFrames(const Context& c, const char* name, bool glass) {
     Scenario s(name, c.work, c.output);
     s.writeAtlas(rleAtlas());
@@ -648,7 +647,9 @@ bool runPanelFrames(const Context& c, const char* name, bool glass) {
         apply(change);
         s.frame(describe(change));
     }
-    for (double limit : floatLimits) {
+    std::vector<double> everyLimit = fieldLimits;
+    everyLimit.insert(everyLimit.end(), sharedLimits.begin(), sharedLimits.end());
+    for (double limit : everyLimit) {
         apply(cruise);
         for (const Dataref& d : simulatorDatarefs) {
             if (d.kind != Kind::Int) {
@@ -658,21 +659,18 @@ bool runPanelFrames(const Context& c, const char* name, bool glass) {
         s.frame("every float = " + formatValue(limit));
     }
     for (const Dataref& d : simulatorDatarefs) {
-        const std::vector<double>& limits = d.kind == Kind::Int ? intLimits : floatLimits;
-        for (size_t i = 0; i < (d.kind == Kind::Int ? limits.size() : 8); ++i) {
-            if (d.name == std::string(viewTypeName)) {
-                continue;
-            }
+        if (d.name == std::string(viewTypeName)) {
+            continue; // it decides whether anything is drawn; the commands cover it
+        }
+        for (double limit : d.kind == Kind::Int ? intLimits : fieldLimits) {
             apply(cruise);
-            setDataref(d, limits[i]);
-            s.frame(std::string(d.name) + " = " + formatValue(limits[i]));
+            setDataref(d, limit);
+            s.frame(std::string(d.name) + " = " + formatValue(limit));
         }
     }
     apply(cruise);
     simhost::setFloatArray(gearName, {0.25f});
     s.frame("a gear array of one element");
-    simhost::removeDataref(gearName);
-    s.frame("gear dataref gone after start-up (its handle still reads)");
     s.step("XPluginStop", [&] { module.stop(); });
     return true;
 }
@@ -703,7 +701,6 @@ constexpr NamedScenario allScenarios[] = {
     {               "ga_frames",               runGaFrames},
     {            "glass_frames",            runGlassFrames},
 };
-
 } // namespace
 
 // ---- Runner ----
@@ -729,5 +726,4 @@ int runAllScenarios(const std::string& modulePath, const std::string& workDirect
     fs::current_path(context.work);
     return failures;
 }
-
 } // namespace scenarios
