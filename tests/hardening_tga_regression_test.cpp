@@ -1,0 +1,192 @@
+// Run-length streams that end or straddle exactly where the reader refills its read buffer (every
+// 64 KiB of the stream): each failure must name the same reason it names anywhere else, and a
+// pixel split across a refill must decode whole. The fuzzer's oracle checks this on random files;
+// these fixtures pin the places where a buffered reader goes wrong.
+#include "atlas/atlas_image.h"
+#include "shell/alert.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> alerts;
+
+} // namespace
+
+void showAlert(const char* text, const char* caption) {
+    alerts.push_back(std::string(caption) + ": " + text);
+}
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr size_t refill = 64 * 1024; // stream bytes per buffer fill
+
+// A 24-bit type-10 stream with the pixels it decodes to, built packet by packet.
+struct RleStream {
+    Bytes bytes;
+    Bytes texels; // what the reader must give: red, green, blue per pixel
+    uint8_t next = 1;
+
+    Bytes pixel() {
+        const Bytes stored = {next, static_cast<uint8_t>(next + 1), static_cast<uint8_t>(next + 2)};
+        next = static_cast<uint8_t>(next + 3);
+        return stored;
+    }
+    void decodes(const Bytes& stored, size_t count) {
+        for (size_t k = 0; k < count; ++k) {
+            texels.insert(texels.end(), {stored[2], stored[1], stored[0]});
+        }
+    }
+    void run(size_t count) {
+        const Bytes stored = pixel();
+        bytes.push_back(static_cast<uint8_t>(127 + count));
+        bytes.insert(bytes.end(), stored.begin(), stored.end());
+        decodes(stored, count);
+    }
+    void raw(size_t count) {
+        bytes.push_back(static_cast<uint8_t>(count - 1));
+        for (size_t k = 0; k < count; ++k) {
+            const Bytes stored = pixel();
+            bytes.insert(bytes.end(), stored.begin(), stored.end());
+            decodes(stored, 1);
+        }
+    }
+    // Runs of one pixel (4 bytes) and raw pairs (7 bytes) until the stream is exactly `size` long.
+    void fillTo(size_t size) {
+        size_t pairs = 0;
+        while ((size - bytes.size() - 7 * pairs) % 4 != 0) {
+            ++pairs;
+        }
+        for (size_t k = 0; k < pairs; ++k) {
+            raw(2);
+        }
+        while (bytes.size() < size) {
+            run(1);
+        }
+    }
+    size_t pixelCount() const { return texels.size() / 3; }
+};
+
+struct RefillCase {
+    const char* name;
+    RleStream stream;
+    size_t fileBytes;    // of the stream kept in the file
+    size_t imagePixels;  // width x height
+    const char* failure; // null: the stream decodes
+};
+
+// The image is one row as wide as the stream's pixels need, or given.
+Bytes tgaFile(const RleStream& stream, size_t keep, size_t pixels) {
+    const uint16_t width = static_cast<uint16_t>(pixels);
+    Bytes file = {0,
+                  0,
+                  10,
+                  0,
+                  0,
+                  0,
+                  0,
+                  0,
+                  0,
+                  0,
+                  0,
+                  0,
+                  static_cast<uint8_t>(width & 0xff),
+                  static_cast<uint8_t>(width >> 8),
+                  1,
+                  0,
+                  24,
+                  0};
+    file.insert(file.end(), stream.bytes.begin(), stream.bytes.begin() + keep);
+    return file;
+}
+
+std::vector<RefillCase> refillCases() {
+    std::vector<RefillCase> cases;
+    {
+        // The buffer runs dry exactly where a packet header is due.
+        RleStream s;
+        s.fillTo(refill);
+        cases.push_back({"EndsAtTheRefillWhereAHeaderIsDue", s, s.bytes.size(), s.pixelCount() + 1,
+                         "ERROR: Could not read RLE header"});
+    }
+    {
+        // A raw pixel split 2 + 1 across the refill decodes whole; cut after the refill it is
+        // an incomplete raw pixel.
+        RleStream s;
+        s.fillTo(refill - 3);
+        s.raw(2);
+        cases.push_back({"RawPixelAcrossTheRefill", s, s.bytes.size(), s.pixelCount(), nullptr});
+        cases.push_back({"RawPixelCutAfterTheRefill", s, refill + 2, s.pixelCount(),
+                         "ERROR: Could not read image data"});
+        cases.push_back({"RawPixelCutAtTheRefill", s, refill, s.pixelCount(),
+                         "ERROR: Could not read image data"});
+    }
+    {
+        // A run's pixel split 1 + 2 across the refill.
+        RleStream s;
+        s.fillTo(refill - 2);
+        s.run(5);
+        cases.push_back({"RunPixelAcrossTheRefill", s, s.bytes.size(), s.pixelCount(), nullptr});
+        cases.push_back({"RunPixelCutAfterTheRefill", s, refill + 1, s.pixelCount(),
+                         "ERROR: Could not read from file"});
+    }
+    {
+        // The packet that overflows the image comes with the refill.
+        RleStream s;
+        s.fillTo(refill);
+        s.run(3);
+        cases.push_back({"OverflowRightAfterTheRefill", s, s.bytes.size(), s.pixelCount() - 1,
+                         "ERROR: Too many pixels read"});
+    }
+    return cases;
+}
+
+void PrintTo(const RefillCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TgaBufferRefill : public ::testing::TestWithParam<RefillCase> {};
+
+TEST_P(TgaBufferRefill, ReportsTheSameReasonAsAnywhereElse) {
+    const RefillCase& c = GetParam();
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("lumora-refill-" + std::to_string(::getpid()) + ".tga");
+    const Bytes file = tgaFile(c.stream, c.fileBytes, c.imagePixels);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()),
+               static_cast<std::streamsize>(file.size()));
+
+    alerts.clear();
+    AtlasImage image;
+    const bool loaded = loadAtlasTga(image, path.c_str());
+    std::filesystem::remove(path);
+
+    if (c.failure == nullptr) {
+        ASSERT_TRUE(loaded) << (alerts.empty() ? "" : alerts.front());
+        EXPECT_TRUE(alerts.empty());
+        ASSERT_NE(image.pixels, nullptr);
+        const Bytes pixels(image.pixels, image.pixels + c.stream.texels.size());
+        EXPECT_EQ(pixels, c.stream.texels);
+        std::free(image.pixels);
+    } else {
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(alerts, std::vector<std::string>{c.failure});
+        EXPECT_EQ(image.pixels, nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hardening, TgaBufferRefill, ::testing::ValuesIn(refillCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
