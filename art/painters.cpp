@@ -62,11 +62,17 @@ const RegionPainter regionPainters[regionCount] = {
 // clang-format on
 
 void paintAtlas(cairo_t* cr) {
-    for (const RegionPainter& painter : regionPainters) {
-        if (!painter.paint)
-            continue;
-        beginRegion(cr, atlasRegions[painter.region]);
-        painter.paint(cr);
-        endRegion(cr);
+    // Scrolling windows reach a few rows into the GA background; the background is painted
+    // after them so that its own edge stays whole, and those rows lie outside what the windows
+    // ever show.
+    for (bool scrolling : {true, false}) {
+        for (const RegionPainter& painter : regionPainters) {
+            const AtlasRegion& region = atlasRegions[painter.region];
+            if (!painter.paint || (region.paintBelow + region.paintAbove > 0) != scrolling)
+                continue;
+            beginRegion(cr, region);
+            painter.paint(cr);
+            endRegion(cr);
+        }
     }
 }
