@@ -17,7 +17,17 @@ cp -r "$root/fuzz/corpus" "$work/corpus"
 findings="$build/fuzz-findings"
 mkdir -p "$findings"
 
-# -max_len lets inputs pass the reader's buffer refills; -timeout catches an unbounded loop.
+# -max_len lets inputs pass the reader's buffer refills; -timeout catches an unbounded loop. The
+# allocator refuses images above 1 GiB (the target's sanitizer options) and warns each time: those
+# warnings are expected and left out of the log.
+set +e
 "$build/fuzz/lumora_tga_fuzzer" -max_total_time="$seconds" -max_len=140000 -timeout=10 \
-    -rss_limit_mb=2048 -artifact_prefix="$findings/" -print_final_stats=1 "$work/corpus"
+    -rss_limit_mb=2048 -artifact_prefix="$findings/" -print_final_stats=1 "$work/corpus" 2>&1 |
+    grep -v 'AddressSanitizer failed to allocate'
+status=${PIPESTATUS[0]}
+set -e
+if [ "$status" -ne 0 ]; then
+    echo "fuzz: finding (status $status); the input is in $findings/" >&2
+    exit 1
+fi
 echo "fuzz: no finding in ${seconds}s"
