@@ -14,7 +14,8 @@ traces=$build_root/wine-traces
 module=xplane/Resources/Plugins/Lumora.xpl
 
 cmake --preset default -S "$root" -B "$build_root/default" >/dev/null
-cmake --build "$build_root/default" --target Lumora lumora-scenarios
+cmake --build "$build_root/default" --target Lumora lumora-scenarios lumora_atlas
+atlas=$build_root/default/xplane/Resources/Plugins/Lumora.tga
 for preset in win32 win64; do
     cmake --preset "$preset" -S "$root" -B "$build_root/$preset" >/dev/null
     cmake --build "$build_root/$preset"
@@ -27,7 +28,7 @@ work=$(mktemp -d)
 trap 'WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
 
 "$build_root/default/windows/lumora-scenarios" "$build_root/default/$module" "$work/linux" \
-    "$traces/linux"
+    "$traces/linux" "$atlas"
 
 # A fresh Wine prefix, no display (the test host answers the module's message boxes itself),
 # and the recording opengl32.dll beside the test host loaded instead of Wine's own.
@@ -39,7 +40,8 @@ for preset in win32 win64; do
     host=$build_root/$preset/windows/host
     mkdir -p "$work/$preset" "$traces/$preset"
     wine "$host/lumora-scenarios.exe" "$(winepath -w "$build_root/$preset/$module")" \
-        "$(winepath -w "$work/$preset")" "$(winepath -w "$traces/$preset")"
+        "$(winepath -w "$work/$preset")" "$(winepath -w "$traces/$preset")" \
+        "$(winepath -w "$atlas")"
 done
 
 # Once more under a virtual display, with the system's real message box shown for each alert
@@ -50,7 +52,8 @@ if command -v xvfb-run >/dev/null; then
         host=$build_root/$preset/windows/host
         mkdir -p "$work/$preset-display" "$traces/$preset-display"
         arguments=("$(winepath -w "$build_root/$preset/$module")"
-                   "$(winepath -w "$work/$preset-display")" "$(winepath -w "$traces/$preset-display")")
+                   "$(winepath -w "$work/$preset-display")" "$(winepath -w "$traces/$preset-display")"
+                   "$(winepath -w "$atlas")")
         # Wine takes the display its server starts with: start a new server under the display.
         wineserver -k 2>/dev/null || true
         wineserver -w

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -411,6 +412,7 @@ struct Context {
     std::string modulePath;
     fs::path work;
     fs::path output;
+    fs::path shippedAtlas; // empty when not given
 };
 
 using ScenarioFunction = bool (*)(const Context&);
@@ -436,6 +438,34 @@ bool runStartGoodAtlas(const Context& c) {
     s.frame("after the messages");
     s.step("XPluginStop", [&] { module.stop(); });
     s.press(toggle);
+    return true;
+}
+
+// The atlas the release ships, read and uploaded whole, under both panels.
+bool runStartShippedAtlas(const Context& c) {
+    if (c.shippedAtlas.empty()) {
+        return true;
+    }
+    Scenario s("start_shipped_atlas", c.work, c.output);
+    std::ifstream file(c.shippedAtlas, std::ios::binary);
+    const std::vector<unsigned char> atlas((std::istreambuf_iterator<char>(file)),
+                                           std::istreambuf_iterator<char>());
+    if (atlas.empty()) {
+        std::fprintf(stderr, "lumora-scenarios: cannot read %s\n", c.shippedAtlas.string().c_str());
+        return false;
+    }
+    s.writeAtlas(atlas);
+    simhost::Module module;
+    if (!s.load(module, c.modulePath)) {
+        return false;
+    }
+    s.start(module);
+    apply(cruise);
+    simhost::setElapsedTime(4.0f);
+    s.frame("splash and GA panel");
+    s.press(select);
+    s.frame("splash and Glass panel");
+    s.step("XPluginStop", [&] { module.stop(); });
     return true;
 }
 
@@ -690,6 +720,7 @@ struct NamedScenario {
 
 constexpr NamedScenario allScenarios[] = {
     {        "start_good_atlas",         runStartGoodAtlas},
+    {     "start_shipped_atlas",      runStartShippedAtlas},
     {"start_uncompressed_atlas", runStartUncompressedAtlas},
     {     "start_missing_atlas",      runStartMissingAtlas},
     {  "start_wrong_type_atlas",    runStartWrongTypeAtlas},
@@ -706,9 +737,10 @@ constexpr NamedScenario allScenarios[] = {
 // ---- Runner ----
 
 int runAllScenarios(const std::string& modulePath, const std::string& workDirectory,
-                    const std::string& outputDirectory) {
+                    const std::string& outputDirectory, const std::string& shippedAtlas) {
     const Context context{fs::absolute(modulePath).string(), fs::absolute(workDirectory),
-                          fs::absolute(outputDirectory)};
+                          fs::absolute(outputDirectory),
+                          shippedAtlas.empty() ? fs::path() : fs::absolute(shippedAtlas)};
     fs::create_directories(context.work);
     fs::create_directories(context.output);
     prepareAlerts(context.work.string());
