@@ -1,0 +1,96 @@
+// lumora-sim: the Lumora plug-in in a simulator stand-in of ours, with real OpenGL.
+#include "sim/default_flight.h"
+#include "sim/modes.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#ifndef LUMORA_SIM_MODULE
+#define LUMORA_SIM_MODULE "Lumora.xpl"
+#endif
+#ifndef LUMORA_SIM_XPLANE
+#define LUMORA_SIM_XPLANE "."
+#endif
+
+namespace sim {
+
+FlightOptions flightOptions(const Options& options) {
+    FlightOptions result;
+    result.modulePath = options.modulePath.empty() ? LUMORA_SIM_MODULE : options.modulePath;
+    result.xplaneDir = options.xplaneDir.empty() ? LUMORA_SIM_XPLANE : options.xplaneDir;
+    result.verbose = options.verbose;
+    return result;
+}
+
+namespace {
+
+bool loadProfile(const Options& options, Profile& profile) {
+    std::string text;
+    std::string name = defaultFlightName;
+    if (options.profilePath.empty()) {
+        text = std::string(defaultFlightProfile());
+    } else {
+        std::ifstream in(options.profilePath, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "lumora-sim: cannot read the profile %s\n",
+                         options.profilePath.c_str());
+            return false;
+        }
+        std::ostringstream content;
+        content << in.rdbuf();
+        text = content.str();
+        name = options.profilePath;
+    }
+    ParseResult parsed = parseProfile(text, name);
+    for (const Diagnostic& warning : parsed.warnings) {
+        Diagnostic shown = warning;
+        shown.message = "warning: " + shown.message;
+        std::fprintf(stderr, "%s\n", shown.text().c_str());
+    }
+    if (!parsed.ok) {
+        Diagnostic shown = parsed.error;
+        shown.message = "error: " + shown.message;
+        std::fprintf(stderr, "%s\n", shown.text().c_str());
+        return false;
+    }
+    profile = std::move(parsed.profile);
+    return true;
+}
+
+} // namespace
+
+} // namespace sim
+
+int main(int argc, char** argv) {
+    using namespace sim;
+    Options options;
+    bool help = false;
+    if (!parseOptions(argc, argv, options, help)) {
+        return help ? exitDone : exitBadInput;
+    }
+    if (options.mode == Mode::PrintProfile) {
+        std::fwrite(defaultFlightProfile().data(), 1, defaultFlightProfile().size(), stdout);
+        return exitDone;
+    }
+    if (options.mode == Mode::Bench) {
+        return runBench(options);
+    }
+    Profile profile;
+    if (!loadProfile(options, profile)) {
+        return exitBadInput;
+    }
+    switch (options.mode) {
+    case Mode::Check:
+        if (!options.quiet) {
+            std::printf("%s: %zu tracks, %zu events, %zu marks, %.3g s\n", profile.file.c_str(),
+                        profile.tracks.size(), profile.events.size(), profile.marks.size(),
+                        profile.endTime);
+        }
+        return exitDone;
+    case Mode::Window:
+        return runWindow(options, profile);
+    default:
+        return runPictures(options, profile);
+    }
+}

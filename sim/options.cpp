@@ -1,0 +1,160 @@
+#include "sim/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+namespace sim {
+
+namespace {
+
+bool parseDouble(std::string_view text, double& value) {
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+}
+
+} // namespace
+
+void printUsage() {
+    std::puts(
+        R"(Usage: lumora-sim [options]
+
+Runs the Lumora plug-in as the simulator does, with real OpenGL, and shows what it draws.
+Without options it plays the default flight headless and writes a contact sheet and one
+picture per marked moment into ./lumora-sim-pictures.
+
+Pictures (headless, the default):
+  --profile FILE       play this flight profile instead of the default flight
+  --at SECONDS         write a picture of this moment (repeatable): DIR/at-SECONDSs.png
+  --out FILE           with a single --at: write its picture here
+  --crop panel|screen  --at pictures show the panel window with a margin, or the whole screen
+  --out-dir DIR        where pictures go (default lumora-sim-pictures)
+  --sheet FILE         write the contact sheet of the profile's marks here
+  --frames DIR         also write the flight's frames, for an animation
+  --frames-fps N       frames per second written by --frames (default 10)
+  --fps N              simulated frames per second (default 30)
+Other modes:
+  --window             show the flight in a window; keys run the plug-in's commands
+  --start SECONDS      window: begin the profile here (10 skips the splash)
+  --speed X            window: profile seconds per second (default 1)
+  --bench [FRAMES]     headless frames per second of each panel (default 300 frames)
+  --check              only read the profile and report its problems
+  --print-profile      print the default flight's profile
+Where things are:
+  --module FILE        the plug-in module (default: the build's Lumora.xpl)
+  --xplane DIR         the simulator folder holding Resources/Plugins/Lumora.tga
+  --verbose            copy the plug-in's log lines to stderr
+  --quiet              say nothing but problems
+
+Window keys (each command runs phases 0, 1, 2 as the key goes down, is held and comes up):
+  H on/off   F force on   = or + larger   - smaller   G select GA/Glass   T transparency
+  P pause    I print the panel window's geometry   Q or Esc quit
+The mouse drags the panel as in the simulator.
+
+Exit status: 0 done; 1 a bad command line or profile; 2 a missing module, atlas, context
+or output.  The profile format is described in sim/README.md.)");
+}
+
+bool parseOptions(int argc, char** argv, Options& options, bool& help) {
+    help = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view option = argv[i];
+        auto value = [&](std::string& target) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "lumora-sim: %s needs a value\n", argv[i]);
+                return false;
+            }
+            target = argv[++i];
+            return true;
+        };
+        auto number = [&](double& target, double low) {
+            std::string text;
+            if (!value(text)) {
+                return false;
+            }
+            if (!parseDouble(text, target) || target < low) {
+                std::fprintf(stderr, "lumora-sim: %s takes a number of at least %g, not \"%s\"\n",
+                             argv[i - 1], low, text.c_str());
+                return false;
+            }
+            return true;
+        };
+        bool ok = true;
+        if (option == "--help" || option == "-h") {
+            help = true;
+            printUsage();
+            return false;
+        } else if (option == "--profile") {
+            ok = value(options.profilePath);
+        } else if (option == "--at") {
+            double moment = 0;
+            ok = number(moment, 0);
+            options.moments.push_back(moment);
+        } else if (option == "--out") {
+            ok = value(options.outFile);
+        } else if (option == "--out-dir") {
+            ok = value(options.outDir);
+        } else if (option == "--sheet") {
+            ok = value(options.sheetPath);
+        } else if (option == "--frames") {
+            ok = value(options.framesDir);
+        } else if (option == "--frames-fps") {
+            ok = number(options.framesFps, 0.1);
+        } else if (option == "--fps") {
+            ok = number(options.fps, 1);
+        } else if (option == "--crop") {
+            std::string crop;
+            ok = value(crop);
+            if (ok && crop != "panel" && crop != "screen") {
+                std::fprintf(stderr, "lumora-sim: --crop takes panel or screen, not \"%s\"\n",
+                             crop.c_str());
+                ok = false;
+            }
+            options.crop = crop == "panel" ? Crop::Panel : Crop::Screen;
+        } else if (option == "--window") {
+            options.mode = Mode::Window;
+        } else if (option == "--start") {
+            ok = number(options.start, 0);
+        } else if (option == "--speed") {
+            ok = number(options.speed, 0.01);
+        } else if (option == "--bench") {
+            options.mode = Mode::Bench;
+            double frames = 0;
+            if (i + 1 < argc && parseDouble(argv[i + 1], frames)) {
+                ++i;
+                if (frames < 1 || frames > 1e6) {
+                    std::fprintf(stderr, "lumora-sim: --bench takes 1 to 1000000 frames\n");
+                    ok = false;
+                }
+                options.benchFrames = static_cast<int>(frames);
+            }
+        } else if (option == "--check") {
+            options.mode = Mode::Check;
+        } else if (option == "--print-profile") {
+            options.mode = Mode::PrintProfile;
+        } else if (option == "--module") {
+            ok = value(options.modulePath);
+        } else if (option == "--xplane") {
+            ok = value(options.xplaneDir);
+        } else if (option == "--verbose") {
+            options.verbose = true;
+        } else if (option == "--quiet") {
+            options.quiet = true;
+        } else {
+            std::fprintf(stderr, "lumora-sim: unknown option \"%s\" (see --help)\n", argv[i]);
+            ok = false;
+        }
+        if (!ok) {
+            return false;
+        }
+    }
+    if (!options.outFile.empty() && options.moments.size() != 1) {
+        std::fprintf(stderr, "lumora-sim: --out names the picture of exactly one --at\n");
+        return false;
+    }
+    return true;
+}
+
+} // namespace sim

@@ -1,0 +1,214 @@
+// Headless: play the flight frame by frame and write the pictures asked for.
+#include "sim/contact_sheet.h"
+#include "sim/headless.h"
+#include "sim/modes.h"
+#include "sim/scene.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
+namespace sim {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int panelMargin = 8;
+constexpr int sheetColumns = 4;
+constexpr int sheetShrink = 2;
+
+struct Capture {
+    std::string path;    // empty: for the sheet only
+    std::string caption; // the sheet's caption; empty: not on the sheet
+    bool cropToPanel = false;
+};
+
+// What happens at one moment of the timeline.
+struct Moment {
+    std::vector<Capture> captures;
+    bool frame = false; // one of the --frames
+};
+
+std::string slug(const std::string& caption) {
+    std::string result;
+    for (char c : caption) {
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            result += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        } else if (!result.empty() && result.back() != '-') {
+            result += '-';
+        }
+    }
+    while (!result.empty() && result.back() == '-') {
+        result.pop_back();
+    }
+    return result;
+}
+
+std::string seconds(double time) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", time);
+    return text;
+}
+
+Image cropToPanel(const Image& screen, const Flight& flight, double time, bool quiet) {
+    std::optional<simhost::Geometry> g = flight.panelGeometry();
+    if (!g || (g->left == 1 && g->right == 1)) {
+        if (!quiet) {
+            std::fprintf(stderr,
+                         "lumora-sim: at %g s the panel is hidden; the picture shows "
+                         "the whole screen\n",
+                         time);
+        }
+        return screen;
+    }
+    return crop(screen, g->left - panelMargin, screen.height - g->top - panelMargin,
+                g->right - g->left + 2 * panelMargin, g->top - g->bottom + 2 * panelMargin);
+}
+
+bool makeFolder(const std::string& folder) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) {
+        std::fprintf(stderr, "lumora-sim: cannot make the folder %s: %s\n", folder.c_str(),
+                     error.message().c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int runPictures(const Options& options, const Profile& profile) {
+    // The timeline: the simulated frames, the pictures asked for and the animation's frames.
+    std::map<double, Moment> timeline;
+    bool sheet = !options.sheetPath.empty() || options.moments.empty();
+    std::string sheetPath = options.sheetPath.empty()
+                                ? (fs::path(options.outDir) / "contact-sheet.png").string()
+                                : options.sheetPath;
+    double end = profile.endTime;
+    for (double moment : options.moments) {
+        std::string path =
+            options.outFile.empty()
+                ? (fs::path(options.outDir) / ("at-" + seconds(moment) + "s.png")).string()
+                : options.outFile;
+        timeline[moment].captures.push_back({path, "", options.crop == Crop::Panel});
+        end = std::max(end, moment);
+    }
+    std::vector<Mark> marks = profile.marks;
+    if (sheet && marks.empty()) {
+        marks.push_back({profile.endTime, "End of the flight"});
+    }
+    if (sheet) {
+        int number = 0;
+        for (const Mark& mark : marks) {
+            char prefix[16];
+            std::snprintf(prefix, sizeof prefix, "%02d-", ++number);
+            std::string path =
+                options.moments.empty()
+                    ? (fs::path(options.outDir) / (prefix + slug(mark.caption) + ".png")).string()
+                    : "";
+            timeline[mark.time].captures.push_back(
+                {path, seconds(mark.time) + " s   " + mark.caption, false});
+        }
+    }
+    for (long k = 0; static_cast<double>(k) / options.fps <= end; ++k) {
+        timeline[static_cast<double>(k) / options.fps];
+    }
+    if (!options.framesDir.empty()) {
+        for (long k = 0; static_cast<double>(k) / options.framesFps <= end; ++k) {
+            timeline[static_cast<double>(k) / options.framesFps].frame = true;
+        }
+    }
+
+    if ((options.outFile.empty() || sheet) && !makeFolder(options.outDir)) {
+        return exitEnvironment;
+    }
+    if (!options.framesDir.empty() && !makeFolder(options.framesDir)) {
+        return exitEnvironment;
+    }
+
+    std::string error;
+    HeadlessScreen screen;
+    if (!screen.open(profile.screenWidth, profile.screenHeight, error)) {
+        std::fprintf(stderr, "lumora-sim: no headless OpenGL: %s\n", error.c_str());
+        return exitEnvironment;
+    }
+    Flight flight(profile);
+    if (!flight.start(flightOptions(options), error)) {
+        std::fprintf(stderr, "lumora-sim: %s\n", error.c_str());
+        return exitEnvironment;
+    }
+    if (!options.quiet) {
+        std::printf("lumora-sim: %s on %s, %d x %d, %g s of %s\n",
+                    flight.moduleDescription().c_str(), screen.describe().c_str(),
+                    profile.screenWidth, profile.screenHeight, end, profile.file.c_str());
+    }
+
+    std::vector<SheetCell> cells;
+    int written = 0;
+    int frameNumber = 0;
+    for (const auto& [time, moment] : timeline) {
+        flight.advanceTo(time);
+        flight.drawFrame();
+        if (moment.captures.empty() && !moment.frame) {
+            continue;
+        }
+        Image picture = readScreen(profile.screenWidth, profile.screenHeight);
+        for (const Capture& capture : moment.captures) {
+            if (!capture.caption.empty()) {
+                cells.push_back({shrink(picture, sheetShrink), capture.caption});
+            }
+            if (capture.path.empty()) {
+                continue;
+            }
+            Image shown =
+                capture.cropToPanel ? cropToPanel(picture, flight, time, options.quiet) : picture;
+            if (!writePng(capture.path, shown, error)) {
+                std::fprintf(stderr, "lumora-sim: %s\n", error.c_str());
+                return exitEnvironment;
+            }
+            ++written;
+        }
+        if (moment.frame) {
+            char name[32];
+            std::snprintf(name, sizeof name, "frame-%05d.png", frameNumber++);
+            if (!writePng((fs::path(options.framesDir) / name).string(), picture, error)) {
+                std::fprintf(stderr, "lumora-sim: %s\n", error.c_str());
+                return exitEnvironment;
+            }
+        }
+    }
+    flight.stop();
+
+    if (sheet) {
+        std::string title = "Lumora in lumora-sim: " + profile.file;
+        if (!writePng(sheetPath, composeContactSheet(title, cells, sheetColumns, 1), error)) {
+            std::fprintf(stderr, "lumora-sim: %s\n", error.c_str());
+            return exitEnvironment;
+        }
+    }
+    if (!options.quiet) {
+        if (written > 0) {
+            std::printf("lumora-sim: wrote %d picture%s to %s\n", written, written == 1 ? "" : "s",
+                        options.outFile.empty() ? fs::absolute(options.outDir).c_str()
+                                                : fs::absolute(options.outFile).c_str());
+        }
+        if (sheet) {
+            std::printf("lumora-sim: contact sheet: %s\n", fs::absolute(sheetPath).c_str());
+        }
+        if (frameNumber > 0) {
+            std::printf(
+                "lumora-sim: %d frames in %s (an animation: convert -delay %g %s/frame-*.png "
+                "flight.gif)\n",
+                frameNumber, fs::absolute(options.framesDir).c_str(), 100.0 / options.framesFps,
+                options.framesDir.c_str());
+        }
+    }
+    return exitDone;
+}
+
+} // namespace sim

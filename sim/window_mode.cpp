@@ -1,0 +1,210 @@
+// A window on the desktop: the flight in real time, the mouse routed to the plug-in's window as
+// the simulator routes it, and keys bound to the plug-in's six commands.
+#include "sim/modes.h"
+
+#include <GLFW/glfw3.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+namespace sim {
+
+namespace {
+
+struct KeyBinding {
+    int key;
+    const char* command;
+};
+
+constexpr KeyBinding keyBindings[] = {
+    {          GLFW_KEY_H,        "sim/view/lumora_on_off"},
+    {      GLFW_KEY_EQUAL,  "sim/view/lumora_panel_larger"},
+    {     GLFW_KEY_KP_ADD,  "sim/view/lumora_panel_larger"},
+    {      GLFW_KEY_MINUS, "sim/view/lumora_panel_smaller"},
+    {GLFW_KEY_KP_SUBTRACT, "sim/view/lumora_panel_smaller"},
+    {          GLFW_KEY_G,        "sim/view/lumora_select"},
+    {          GLFW_KEY_T,  "sim/view/lumora_transparency"},
+    {          GLFW_KEY_F,      "sim/view/lumora_force_on"},
+};
+
+// A key held down: its command has had phase 0 and, once held over a frame, phase 1.
+struct HeldKey {
+    const char* command = nullptr;
+    bool continued = false;
+};
+
+struct WindowState {
+    int height = 0;
+    bool buttonDown = false;
+    bool paused = false;
+    bool quit = false;
+    bool printGeometry = false;
+    HeldKey held[GLFW_KEY_LAST + 1];
+};
+
+WindowState* state(GLFWwindow* window) {
+    return static_cast<WindowState*>(glfwGetWindowUserPointer(window));
+}
+
+// The cursor in the host's window coordinates: pixels from the bottom-left, y up.
+void cursorPoint(GLFWwindow* window, double cx, double cy, int& x, int& y) {
+    x = static_cast<int>(std::floor(cx));
+    y = state(window)->height - 1 - static_cast<int>(std::floor(cy));
+}
+
+void onKey(GLFWwindow* window, int key, int, int action, int) {
+    WindowState& s = *state(window);
+    if (key < 0 || key > GLFW_KEY_LAST) {
+        return;
+    }
+    if (action == GLFW_PRESS) {
+        for (const KeyBinding& binding : keyBindings) {
+            if (binding.key == key) {
+                simhost::runCommand(binding.command, 0);
+                s.held[key] = {binding.command, false};
+            }
+        }
+        if (key == GLFW_KEY_ESCAPE || key == GLFW_KEY_Q) {
+            s.quit = true;
+        } else if (key == GLFW_KEY_P) {
+            s.paused = !s.paused;
+        } else if (key == GLFW_KEY_I) {
+            s.printGeometry = true;
+        }
+    } else if (action == GLFW_RELEASE && s.held[key].command) {
+        if (!s.held[key].continued) {
+            simhost::runCommand(s.held[key].command, 1);
+        }
+        simhost::runCommand(s.held[key].command, 2);
+        s.held[key] = {};
+    }
+}
+
+void onMouseButton(GLFWwindow* window, int button, int action, int) {
+    if (button != GLFW_MOUSE_BUTTON_LEFT) {
+        return;
+    }
+    double cx = 0;
+    double cy = 0;
+    glfwGetCursorPos(window, &cx, &cy);
+    int x = 0;
+    int y = 0;
+    cursorPoint(window, cx, cy, x, y);
+    if (action == GLFW_PRESS) {
+        state(window)->buttonDown = true;
+        simhost::routeMouse(x, y, 1);
+    } else if (action == GLFW_RELEASE && state(window)->buttonDown) {
+        state(window)->buttonDown = false;
+        simhost::routeMouse(x, y, 3);
+    }
+}
+
+void onCursor(GLFWwindow* window, double cx, double cy) {
+    if (!state(window)->buttonDown) {
+        return;
+    }
+    int x = 0;
+    int y = 0;
+    cursorPoint(window, cx, cy, x, y);
+    simhost::routeMouse(x, y, 2);
+}
+
+void printPanelGeometry(const Flight& flight) {
+    std::optional<simhost::Geometry> g = flight.panelGeometry();
+    if (g) {
+        std::printf("panel window: left %d top %d right %d bottom %d (%d x %d)\n", g->left, g->top,
+                    g->right, g->bottom, g->right - g->left, g->top - g->bottom);
+    } else {
+        std::printf("panel window: none\n");
+    }
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int runWindow(const Options& options, const Profile& profile) {
+    if (!glfwInit()) {
+        const char* reason = nullptr;
+        glfwGetError(&reason);
+        std::fprintf(stderr,
+                     "lumora-sim: cannot open a window (%s); without --window the "
+                     "previewer draws headless\n",
+                     reason ? reason : "no display");
+        return exitEnvironment;
+    }
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+    // The plug-in reads the screen size once, at start-up: the window keeps it.
+    GLFWwindow* window =
+        glfwCreateWindow(profile.screenWidth, profile.screenHeight, "lumora-sim", nullptr, nullptr);
+    if (!window) {
+        const char* reason = nullptr;
+        glfwGetError(&reason);
+        std::fprintf(stderr, "lumora-sim: cannot open a window: %s\n", reason ? reason : "?");
+        glfwTerminate();
+        return exitEnvironment;
+    }
+    glfwSetWindowPos(window, 0, 0);
+    glfwMakeContextCurrent(window);
+    glfwSwapInterval(1);
+
+    WindowState windowState;
+    windowState.height = profile.screenHeight;
+    glfwSetWindowUserPointer(window, &windowState);
+    glfwSetKeyCallback(window, onKey);
+    glfwSetMouseButtonCallback(window, onMouseButton);
+    glfwSetCursorPosCallback(window, onCursor);
+
+    int status = exitDone;
+    {
+        Flight flight(profile);
+        std::string error;
+        if (!flight.start(flightOptions(options), error)) {
+            std::fprintf(stderr, "lumora-sim: %s\n", error.c_str());
+            status = exitEnvironment;
+        } else {
+            using Clock = std::chrono::steady_clock;
+            double time = options.start;
+            auto last = Clock::now();
+            bool ready = false;
+            while (!glfwWindowShouldClose(window) && !windowState.quit) {
+                auto now = Clock::now();
+                if (!windowState.paused) {
+                    time += std::chrono::duration<double>(now - last).count() * options.speed;
+                }
+                last = now;
+                flight.advanceTo(time);
+                flight.drawFrame();
+                glfwSwapBuffers(window);
+                if (!ready) {
+                    ready = true;
+                    if (!options.quiet) {
+                        std::printf("lumora-sim: window ready (%d x %d)\n", profile.screenWidth,
+                                    profile.screenHeight);
+                        std::fflush(stdout);
+                    }
+                }
+                glfwPollEvents();
+                for (HeldKey& key : windowState.held) {
+                    if (key.command && !key.continued) {
+                        simhost::runCommand(key.command, 1);
+                        key.continued = true;
+                    }
+                }
+                if (windowState.printGeometry) {
+                    windowState.printGeometry = false;
+                    printPanelGeometry(flight);
+                }
+            }
+            printPanelGeometry(flight);
+            flight.stop();
+        }
+    }
+    glfwDestroyWindow(window);
+    glfwTerminate();
+    return status;
+}
+
+} // namespace sim
