@@ -501,8 +501,8 @@ void paintGaVerticalSpeedFace(cairo_t* cr) {
     drawText(cr, "0", zero.x, zero.y, 11, true, palette::white);
     drawPixelTextCentred(cr, digits3x5, "UP", cx - 20, cy + 12, palette::white);
     drawPixelTextCentred(cr, digits3x5, "DN", cx - 20, cy - 17, palette::white);
-    drawPixelTextCentred(cr, digits3x5, "VERT SPEED", cx + 13, cy + 13, palette::white);
-    drawPixelTextCentred(cr, digits3x5, "1000 FPM", cx + 13, cy - 18, palette::white);
+    drawPixelTextCentred(cr, digits3x5, "VERT SPEED", cx + 14, cy + 6, palette::white);
+    drawPixelTextCentred(cr, digits3x5, "1000 FPM", cx + 14, cy - 11, palette::white);
 }
 
 // Its pivot is one unit left of the picture's centre line: x 4.

@@ -141,19 +141,18 @@ void paintGlassSymbolWide(cairo_t* cr) {
                    0.5, palette::yellow, palette::outline);
 }
 
-// The needle turns about local (24, 47), off the scale's right edge; each graduation lies on
-// the ray the needle takes for it: 0, .5, 1, 1.5, 2, 3 and 4 thousand ft/min, labelled 1, 2, 4.
-// Beyond 4 the needle keeps turning at 2 degrees per thousand; 6 would need a tick where its
-// own label goes, so the scale stops at 4.
+// The needle turns about local (24, 47), off the scale's right edge, and its centre line runs
+// 1 unit above that pivot. Each graduation sits where the needle's line crosses x 3.5 for it:
+// 0, .5, 1, 1.5, 2, 3 and 4 thousand ft/min, labelled 1, 2, 4. Beyond 4 the needle keeps
+// turning at 2 degrees per thousand; a 6 would fall outside the scale, so it stops at 4.
 void paintGlassVerticalSpeedScale(cairo_t* cr) {
-    const double px = 24, py = 47;
+    const double px = 24, py = 48, at = 3.5;
     fillRect(cr, 0, 0, 16, 97, hexColour(0x25282d));
     struct Mark {
         double m;
         const char* label;
     };
     const Mark marks[] = {
-        {  0, nullptr},
         {0.5, nullptr},
         {  1,     "1"},
         {1.5, nullptr},
@@ -161,15 +160,14 @@ void paintGlassVerticalSpeedScale(cairo_t* cr) {
         {  3, nullptr},
         {  4,     "4"}
     };
+    fillRect(cr, 0, py - 0.6, 7, 1.2, palette::white);
     for (const Mark& mark : marks) {
-        const double slope = std::tan(needleAngle(mark.m) * std::numbers::pi / 180);
-        const double length = mark.label || mark.m == 0 ? 5 : 3;
+        const double rise = (px - at) * std::tan(needleAngle(mark.m) * std::numbers::pi / 180);
         for (int side : {1, -1}) {
-            auto rayY = [&](double x) { return py + side * (px - x) * slope; };
-            strokeLine(cr, {0, rayY(0)}, {length, rayY(length)}, 1.2, palette::white);
+            const double y = py + side * rise;
+            fillRect(cr, 0, y - 0.6, mark.label ? 5 : 3.5, 1.2, palette::white);
             if (mark.label)
-                drawPixelText(cr, digits3x5, mark.label, 7, std::round(rayY(8.5) - 2.5),
-                              palette::white);
+                drawPixelText(cr, digits3x5, mark.label, 7, std::round(y - 2.5), palette::white);
         }
     }
 }

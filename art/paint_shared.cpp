@@ -22,11 +22,10 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
     cairo_close_path(cr);
 }
 
-// A lit lens filling its whole region, brighter in the middle.
+// A lit lens filling its whole region, brightest in the middle; its legend stays readable.
 void paintLens(cairo_t* cr, double w, double h, Rgba colour, double corner) {
     cairo_pattern_t* glow = cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, w / 1.6);
-    cairo_pattern_add_color_stop_rgba(glow, 0, 1.0, 1.0, 1.0, 1.0);
-    cairo_pattern_add_color_stop_rgba(glow, 0.25, colour.r, colour.g, colour.b, 1.0);
+    cairo_pattern_add_color_stop_rgba(glow, 0, colour.r, colour.g, colour.b, 1.0);
     cairo_pattern_add_color_stop_rgba(glow, 1, colour.r * 0.7, colour.g * 0.7, colour.b * 0.7, 1.0);
     roundedRect(cr, 0, 0, w, h, corner);
     cairo_set_source(cr, glow);
@@ -67,7 +66,7 @@ void paintSplash(cairo_t* cr) {
     cairo_stroke(cr);
 
     // a small dial: the emblem
-    const double cx = 38, cy = 37.5;
+    const double cx = 36, cy = 37.5;
     fillCircle(cr, cx, cy, 26, palette::bezelLight);
     fillCircle(cr, cx, cy, 23.5, palette::dialBlack);
     fillDialBand(cr, cx, cy, 19, 22, -120, 40, palette::arcGreen);
@@ -83,8 +82,8 @@ void paintSplash(cairo_t* cr) {
                    0.5, palette::orange, palette::outline);
     fillCircle(cr, cx, cy, 3, palette::bezelLight);
 
-    drawText(cr, "Lumora", 127, 45, 31, true, palette::white);
-    drawText(cr, LUMORA_VERSION_TEXT, 127, 17, 14, false, hexColour(0xa9c0da));
+    drawText(cr, "Lumora", 131, 44, 27, true, palette::white);
+    drawText(cr, LUMORA_VERSION_TEXT, 131, 17, 14, false, hexColour(0xb4c8e0));
 }
 
 void paintCompassCard(cairo_t* cr) {
@@ -115,12 +114,12 @@ void paintCompassCard(cairo_t* cr) {
         }
         const Point at = dialPoint(c, c, cardinal ? 39 : 40, deg);
         if (cardinal) {
-            drawText(cr, cardinal, at.x, at.y, 13, true,
+            drawText(cr, cardinal, at.x, at.y, 14, true,
                      deg == 0 ? palette::orange : palette::white, deg);
         } else {
             char number[4];
             std::snprintf(number, sizeof number, "%d", deg / 10);
-            drawText(cr, number, at.x, at.y, 10, true, palette::white, deg);
+            drawText(cr, number, at.x, at.y, 11, true, palette::white, deg);
         }
     }
 }
