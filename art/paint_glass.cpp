@@ -160,14 +160,15 @@ void paintGlassVerticalSpeedScale(cairo_t* cr) {
         {  3, nullptr},
         {  4,     "4"}
     };
-    fillRect(cr, 0, py - 0.6, 7, 1.2, palette::white);
+    fillRect(cr, 0, py, 7, 1, palette::white);
     for (const Mark& mark : marks) {
         const double rise = (px - at) * std::tan(needleAngle(mark.m) * std::numbers::pi / 180);
         for (int side : {1, -1}) {
-            const double y = py + side * rise;
-            fillRect(cr, 0, y - 0.6, mark.label ? 5 : 3.5, 1.2, palette::white);
+            // the row holding the crossing, so the tick stays one crisp pixel high
+            const double row = std::floor(py + side * rise);
+            fillRect(cr, 0, row, mark.label ? 5 : 4, 1, palette::white);
             if (mark.label)
-                drawPixelText(cr, digits3x5, mark.label, 7, std::round(y - 2.5), palette::white);
+                drawPixelText(cr, digits3x5, mark.label, 7, row - 2, palette::white);
         }
     }
 }
