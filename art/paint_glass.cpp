@@ -142,11 +142,11 @@ void paintGlassSymbolWide(cairo_t* cr) {
 }
 
 // The needle turns about local (24, 47), off the scale's right edge, and its centre line runs
-// 1 unit above that pivot. Each graduation sits where the needle's line crosses x 3.5 for it:
-// 0, .5, 1, 1.5, 2, 3 and 4 thousand ft/min, labelled 1, 2, 4. Beyond 4 the needle keeps
-// turning at 2 degrees per thousand; a 6 would fall outside the scale, so it stops at 4.
+// 1 unit above that pivot; the panel stops it at 6 thousand ft/min. Each graduation's tick is
+// on the row where the needle's line crosses x 8.5 for it, at 0, .5, 1, 1.5, 2, 3, 4 and 6,
+// labelled 1, 2, 4 and 6 on the far side, where the needle passes clear of them.
 void paintGlassVerticalSpeedScale(cairo_t* cr) {
-    const double px = 24, py = 48, at = 3.5;
+    const double px = 24, py = 48, at = 8.5;
     fillRect(cr, 0, 0, 16, 97, hexColour(0x25282d));
     struct Mark {
         double m;
@@ -158,17 +158,19 @@ void paintGlassVerticalSpeedScale(cairo_t* cr) {
         {1.5, nullptr},
         {  2,     "2"},
         {  3, nullptr},
-        {  4,     "4"}
+        {  4,     "4"},
+        {  6,     "6"}
     };
-    fillRect(cr, 0, py, 7, 1, palette::white);
+    fillRect(cr, 3, py, at + 2 - 3, 1, palette::white);
     for (const Mark& mark : marks) {
         const double rise = (px - at) * std::tan(needleAngle(mark.m) * std::numbers::pi / 180);
         for (int side : {1, -1}) {
             // the row holding the crossing, so the tick stays one crisp pixel high
             const double row = std::floor(py + side * rise);
-            fillRect(cr, 0, row, mark.label ? 5 : 4, 1, palette::white);
+            const double from = mark.label ? at - 3 : at - 1;
+            fillRect(cr, from, row, at + 2 - from, 1, palette::white);
             if (mark.label)
-                drawPixelText(cr, digits3x5, mark.label, 7, row - 2, palette::white);
+                drawPixelText(cr, digits3x5, mark.label, 1, row - 2, palette::white);
         }
     }
 }
