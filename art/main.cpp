@@ -46,10 +46,12 @@ int main(int argc, char** argv) {
         return fail(cairo_status_to_string(cairo_surface_status(surface)));
 
     const std::vector<uint8_t> pixels = extractAtlasPixels(surface);
+    const bool pngWritten =
+        png.empty() || cairo_surface_write_to_png(surface, png.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
     if (!writeAtlasTga(output, pixels, atlasSize, atlasSize, error))
         return fail(error);
-    if (!png.empty() && cairo_surface_write_to_png(surface, png.c_str()) != CAIRO_STATUS_SUCCESS)
+    if (!pngWritten)
         return fail("cannot write " + png);
-    cairo_surface_destroy(surface);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <string>
 
 namespace {
@@ -33,7 +34,7 @@ void paintGaugeCase(cairo_t* cr, double cx, double cy, double outer, double dial
     cairo_pattern_add_color_stop_rgb(ring, 0, 0.36, 0.37, 0.40);
     cairo_pattern_add_color_stop_rgb(ring, 1, 0.10, 0.10, 0.11);
     cairo_new_sub_path(cr);
-    cairo_arc(cr, cx, cy, outer, 0, 6.2832);
+    cairo_arc(cr, cx, cy, outer, 0, 2 * std::numbers::pi);
     cairo_set_source(cr, ring);
     cairo_fill(cr);
     cairo_pattern_destroy(ring);
@@ -78,7 +79,7 @@ void clearCircle(cairo_t* cr, double cx, double cy, double radius) {
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_new_sub_path(cr);
-    cairo_arc(cr, cx, cy, radius, 0, 6.2832);
+    cairo_arc(cr, cx, cy, radius, 0, 2 * std::numbers::pi);
     cairo_fill(cr);
     cairo_restore(cr);
 }
@@ -236,9 +237,9 @@ void paintGaAttitudeBezel(cairo_t* cr) {
     cairo_pattern_add_color_stop_rgb(ring, 0, 0.30, 0.31, 0.34);
     cairo_pattern_add_color_stop_rgb(ring, 1, 0.09, 0.09, 0.10);
     cairo_new_sub_path(cr);
-    cairo_arc(cr, cx, cy, 75, 0, 6.2832);
+    cairo_arc(cr, cx, cy, 75, 0, 2 * std::numbers::pi);
     cairo_new_sub_path(cr);
-    cairo_arc_negative(cr, cx, cy, 62, 6.2832, 0);
+    cairo_arc_negative(cr, cx, cy, 62, 2 * std::numbers::pi, 0);
     cairo_set_source(cr, ring);
     cairo_fill(cr);
     cairo_pattern_destroy(ring);
@@ -400,8 +401,8 @@ void paintGaSlipBallTube(cairo_t* cr) {
     cairo_pattern_add_color_stop_rgb(glass, 0.45, 0.93, 0.92, 0.86);
     cairo_pattern_add_color_stop_rgb(glass, 1, 0.70, 0.69, 0.63);
     cairo_new_sub_path(cr);
-    cairo_arc(cr, 8.5, 8.5, 8, 1.5708, 4.7124);
-    cairo_arc(cr, 61.5, 8.5, 8, -1.5708, 1.5708);
+    cairo_arc(cr, 8.5, 8.5, 8, std::numbers::pi / 2, 3 * std::numbers::pi / 2);
+    cairo_arc(cr, 61.5, 8.5, 8, -std::numbers::pi / 2, std::numbers::pi / 2);
     cairo_close_path(cr);
     cairo_set_source(cr, glass);
     cairo_fill_preserve(cr);

@@ -5,6 +5,7 @@
 #include "art/palette.h"
 
 #include <cstdio>
+#include <numbers>
 #include <string>
 
 #ifndef LUMORA_VERSION_TEXT
@@ -13,12 +14,14 @@
 
 namespace {
 
+constexpr double quarterTurn = std::numbers::pi / 2;
+
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -1.5708, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, 1.5708);
-    cairo_arc(cr, x + r, y + h - r, r, 1.5708, 3.14159);
-    cairo_arc(cr, x + r, y + r, r, 3.14159, 4.71239);
+    cairo_arc(cr, x + w - r, y + r, r, -quarterTurn, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, quarterTurn);
+    cairo_arc(cr, x + r, y + h - r, r, quarterTurn, 2 * quarterTurn);
+    cairo_arc(cr, x + r, y + r, r, 2 * quarterTurn, 3 * quarterTurn);
     cairo_close_path(cr);
 }
 
@@ -45,7 +48,7 @@ void paintGearLamp(cairo_t* cr, Rgba colour) {
     cairo_pattern_add_color_stop_rgba(glow, 0.35, colour.r, colour.g, colour.b, 1);
     cairo_pattern_add_color_stop_rgba(glow, 1, colour.r * 0.6, colour.g * 0.6, colour.b * 0.6, 1);
     cairo_new_sub_path(cr);
-    cairo_arc(cr, 3.5, 3.5, 2.9, 0, 6.2832);
+    cairo_arc(cr, 3.5, 3.5, 2.9, 0, 4 * quarterTurn);
     cairo_set_source(cr, glow);
     cairo_fill(cr);
     cairo_pattern_destroy(glow);
@@ -130,7 +133,7 @@ void paintSlipBall(cairo_t* cr) {
     cairo_pattern_add_color_stop_rgb(shade, 0.45, 0.12, 0.12, 0.13);
     cairo_pattern_add_color_stop_rgb(shade, 1, 0.03, 0.03, 0.03);
     cairo_new_sub_path(cr);
-    cairo_arc(cr, 6.5, 6.5, 6.0, 0, 6.2832);
+    cairo_arc(cr, 6.5, 6.5, 6.0, 0, 4 * quarterTurn);
     cairo_set_source(cr, shade);
     cairo_fill(cr);
     cairo_pattern_destroy(shade);
