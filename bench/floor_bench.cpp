@@ -507,6 +507,7 @@ BENCHMARK_CAPTURE(benchReplay, glass, true);
 // Keeps each run's time per frame so the ratios can be printed after the console table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         // With --benchmark_repetitions the median stands for the run.
         for (const Run& run : runs) {

@@ -155,6 +155,7 @@ void benchStb(benchmark::State& state, const std::string& path) {
 // Keeps each run's time per iteration so the ratios can be printed after the console table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         // With --benchmark_repetitions the median stands for the run.
         for (const Run& run : runs) {
