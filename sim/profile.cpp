@@ -37,7 +37,9 @@ std::vector<Field> splitFields(std::string_view line) {
         while (last > first && isBlank(line[last - 1])) {
             --last;
         }
-        fields.push_back({line.substr(first, last - first), static_cast<int>(first) + 1});
+        // An empty field is placed where it starts.
+        size_t column = first == last ? start : first;
+        fields.push_back({line.substr(first, last - first), static_cast<int>(column) + 1});
         if (end == std::string_view::npos) {
             return fields;
         }

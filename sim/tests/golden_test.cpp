@@ -1,0 +1,120 @@
+// Both panels rendered headless by lumora-sim at fixed states, compared with reference pictures
+// that were looked at and kept. LUMORA_REGENERATE_GOLDEN=1 writes new references instead (look at
+// them before committing them).
+#include "sim/image.h"
+#include "sim/tests/process.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace sim {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A channel may differ this much (rounding in another Mesa version); no pixel may differ more.
+constexpr int tolerance = 8;
+
+// Steady values that put every needle, card, tape and lamp somewhere telling.
+constexpr const char* flightState = R"(
+time,sim/cockpit2/gauges/indicators/airspeed_kts_pilot,sim/flightmodel/misc/h_ind,sim/cockpit2/gauges/indicators/vvi_fpm_pilot,sim/flightmodel/position/theta,sim/flightmodel/position/phi,sim/flightmodel/position/magpsi,sim/cockpit2/autopilot/heading_dial_deg_mag_pilot,sim/flightmodel/misc/turnrate_roll2,sim/flightmodel/misc/slip
+0,123.5,4567,-800,4,-15,87,120,-12,1.5
+time,sim/aircraft/view/acf_Vfe,sim/aircraft/view/acf_Vno,sim/aircraft/view/acf_Vne,sim/cockpit2/gauges/actuators/barometer_setting_in_hg_pilot
+0,85,129,163,29.92
+time,sim/cockpit2/radios/actuators/nav1_obs_deg_mag_pilot,sim/cockpit2/radios/indicators/nav1_course_deg_mag_pilot,sim/cockpit2/radios/indicators/nav1_hdef_dots_pilot,sim/cockpit2/radios/indicators/nav1_vdef_dots_pilot,sim/cockpit2/radios/indicators/nav1_has_dme,sim/cockpit2/radios/indicators/nav1_dme_distance_nm,sim/cockpit2/radios/indicators/nav1_dme_time_min
+0,60,75,-1.2,0.6,1,12.3,6.15
+time,sim/cockpit2/autopilot/flight_director_mode,sim/cockpit2/autopilot/flight_director_pitch_deg,sim/cockpit2/autopilot/flight_director_roll_deg,sim/cockpit2/controls/parking_brake_ratio,sim/cockpit2/annunciators/stall_warning,sim/cockpit2/radios/indicators/middle_marker_lit
+0,2,6,-10,0.5,1,1
+time,sim/flightmodel2/gear/deploy_ratio[0],sim/flightmodel2/gear/deploy_ratio[1],sim/flightmodel2/gear/deploy_ratio[2]
+0,1,0.5,1
+)";
+
+struct GoldenCase {
+    const char* name;
+    const char* extra; // commands and lights on top of the flight state
+};
+
+const GoldenCase goldenCases[] = {
+    {                   "ga-day",                                                                          ""},
+    {       "ga-night-scale-1.4",        "time,sim/cockpit/electrical/cockpit_lights_on\n0,1\n"
+        "command,1,sim/view/lumora_panel_larger\n"
+        "command,2,sim/view/lumora_panel_larger\n"                          },
+    {"ga-half-opacity-scale-0.8", "command,1,sim/view/lumora_panel_smaller\n"
+ "command,2,sim/view/lumora_transparency\n"
+ "command,3,sim/view/lumora_transparency\n"
+ "command,4,sim/view/lumora_transparency\n"
+ "command,5,sim/view/lumora_transparency\n"
+ "command,6,sim/view/lumora_transparency\n"                                 },
+    {                "glass-day",                                        "command,1,sim/view/lumora_select\n"},
+    {    "glass-night-scale-1.4",     "time,sim/cockpit/electrical/cockpit_lights_on\n0,1\n"
+     "command,1,sim/view/lumora_select\n"
+     "command,2,sim/view/lumora_panel_larger\n"
+     "command,3,sim/view/lumora_panel_larger\n"                             },
+    {"glass-half-opacity-fd-off", "time,sim/cockpit2/autopilot/flight_director_mode\n0.5,0\n"
+ "command,1,sim/view/lumora_select\n"
+ "command,2,sim/view/lumora_transparency\n"
+ "command,3,sim/view/lumora_transparency\n"
+ "command,4,sim/view/lumora_transparency\n"
+ "command,5,sim/view/lumora_transparency\n"
+ "command,6,sim/view/lumora_transparency\n"                                 },
+};
+
+class GoldenTest : public testing::TestWithParam<GoldenCase> {};
+
+TEST_P(GoldenTest, RendersAsTheReference) {
+    const GoldenCase& c = GetParam();
+    fs::path work = fs::path(LUMORA_GOLDEN_OUT) / c.name;
+    fs::create_directories(work);
+    fs::path profile = work / "profile.csv";
+    std::ofstream(profile) << flightState << c.extra;
+    fs::path actualPath = work / "actual.png";
+    fs::remove(actualPath);
+
+    // The splash is over at 12 s; a few frames a second are enough for a steady state.
+    test::Finished run = test::runProgram({LUMORA_SIM_EXE, "--quiet", "--xplane", LUMORA_SIM_XPLANE,
+                                           "--profile", profile.string(), "--fps", "4", "--at",
+                                           "12", "--crop", "panel", "--out", actualPath.string()});
+    ASSERT_EQ(run.status, 0) << run.output;
+
+    Image actual;
+    std::string error;
+    ASSERT_TRUE(readPng(actualPath.string(), actual, error)) << error;
+    fs::path reference = fs::path(LUMORA_GOLDEN_DIR) / (std::string(c.name) + ".png");
+    const char* regenerate = std::getenv("LUMORA_REGENERATE_GOLDEN");
+    if (regenerate && std::string(regenerate) == "1") {
+        fs::copy_file(actualPath, reference, fs::copy_options::overwrite_existing);
+        GTEST_SKIP() << "wrote " << reference << ": look at it before committing it";
+    }
+    Image expected;
+    ASSERT_TRUE(readPng(reference.string(), expected, error))
+        << error << " (LUMORA_REGENERATE_GOLDEN=1 writes the references)";
+    Comparison comparison = compareImages(expected, actual, tolerance);
+    ASSERT_TRUE(comparison.sameSize)
+        << "the picture is " << actual.width << " x " << actual.height << ", the reference "
+        << expected.width << " x " << expected.height << "; see " << actualPath;
+    if (comparison.pixelsBeyond > 0) {
+        fs::path differencePath = work / "difference.png";
+        writePng(differencePath.string(), comparison.difference, error);
+        ADD_FAILURE() << comparison.pixelsBeyond << " pixels differ by more than " << tolerance
+                      << " (at worst " << comparison.worstChannel << ") from " << reference
+                      << "; the picture: " << actualPath << ", the difference: " << differencePath;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, GoldenTest, testing::ValuesIn(goldenCases),
+                         [](const testing::TestParamInfo<GoldenCase>& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) {
+                                     ch = '_';
+                                 }
+                             }
+                             return name;
+                         });
+
+} // namespace
+} // namespace sim

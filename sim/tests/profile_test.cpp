@@ -1,0 +1,226 @@
+// Flight profiles: what a good profile means, and the place and reason of each kind of error.
+#include "sim/default_flight.h"
+#include "sim/profile.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace sim {
+namespace {
+
+constexpr const char* airspeed = "sim/cockpit2/gauges/indicators/airspeed_kts_pilot";
+constexpr const char* gear = "sim/flightmodel2/gear/deploy_ratio";
+
+const Track* findTrack(const Profile& profile, const std::string& name, int element = -1) {
+    for (const Track& track : profile.tracks) {
+        if (track.dataref == name && track.element == element) {
+            return &track;
+        }
+    }
+    return nullptr;
+}
+
+ParseResult parseOk(const std::string& text) {
+    ParseResult result = parseProfile(text, "flight.csv");
+    EXPECT_TRUE(result.ok) << result.error.text();
+    return result;
+}
+
+TEST(ProfileTest, FloatsInterpolateIntsStepAndTracksStartAtTheirFirstKeyframe) {
+    ParseResult result = parseOk("# a comment line\n"
+                                 "time, sim/cockpit2/gauges/indicators/airspeed_kts_pilot, "
+                                 "sim/graphics/view/view_type\n"
+                                 "2, 40, 1017\n"
+                                 "4, 80, 1026   # a comment after a row\n"
+                                 "4, 100,\n"
+                                 "\n"
+                                 "6, , 1017\r\n");
+    const Profile& profile = result.profile;
+    const Track* speed = findTrack(profile, airspeed);
+    const Track* view = findTrack(profile, "sim/graphics/view/view_type");
+    ASSERT_TRUE(speed && view);
+    struct Case {
+        const Track* track;
+        double time;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {speed,  1.9, std::nullopt}, // before the first keyframe: the default stays
+        {speed,    2,           40},
+        {speed,    3,           60},
+        {speed,  3.5,           70},
+        {speed,    4,          100}, // two keyframes at one time: a jump, the later wins
+        {speed,    9,          100}, // after the last keyframe it holds
+        { view,  3.9,         1017},
+        { view,    4,         1026},
+        { view, 5.99,         1026},
+        { view,    6,         1017},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sampleTrack(*c.track, c.time), c.value) << c.track->dataref << " at " << c.time;
+    }
+    EXPECT_EQ(profile.endTime, 6);
+    EXPECT_EQ(profile.screenWidth, 1024);
+    EXPECT_EQ(profile.screenHeight, 768);
+}
+
+TEST(ProfileTest, StatementsTablesAndArrayElements) {
+    ParseResult result = parseOk("screen,1280,720\n"
+                                 "command,7.5,sim/view/lumora_select\n"
+                                 "mouse,1,down,10,20\n"
+                                 "mouse,1,up,-5,20\n"
+                                 "view,3,1000\n"
+                                 "mark,2,Climb, gear up\n"
+                                 "mark,1,Start\n"
+                                 "time,sim/flightmodel2/gear/deploy_ratio\n"
+                                 "0,1\n"
+                                 "time,sim/flightmodel2/gear/deploy_ratio[2],"
+                                 "sim/cockpit2/gauges/indicators/airspeed_kts_pilot\n"
+                                 "0,0.5,10\n"
+                                 "time,sim/cockpit2/gauges/indicators/airspeed_kts_pilot\n"
+                                 "8,20\n");
+    const Profile& profile = result.profile;
+    EXPECT_EQ(profile.screenWidth, 1280);
+    EXPECT_EQ(profile.screenHeight, 720);
+    EXPECT_EQ(profile.endTime, 8);
+
+    ASSERT_EQ(profile.events.size(), 3u); // by time; at one time in file order
+    EXPECT_EQ(profile.events[0].kind, EventKind::Mouse);
+    EXPECT_EQ(profile.events[0].mouseStatus, 1);
+    EXPECT_EQ(profile.events[1].mouseStatus, 3);
+    EXPECT_EQ(profile.events[1].x, -5);
+    EXPECT_EQ(profile.events[2].kind, EventKind::Command);
+    EXPECT_EQ(profile.events[2].command, "sim/view/lumora_select");
+    EXPECT_EQ(profile.events[2].time, 7.5);
+    EXPECT_EQ(profile.events[2].where.line, 2);
+    EXPECT_EQ(profile.events[2].where.column, 13);
+
+    ASSERT_EQ(profile.marks.size(), 2u);
+    EXPECT_EQ(profile.marks[0].caption, "Start");
+    EXPECT_EQ(profile.marks[1].caption, "Climb, gear up");
+
+    const Track* view = findTrack(profile, "sim/graphics/view/view_type");
+    ASSERT_TRUE(view);
+    EXPECT_EQ(sampleTrack(*view, 3), 1000);
+    const Track* whole = findTrack(profile, gear);
+    const Track* third = findTrack(profile, gear, 2);
+    ASSERT_TRUE(whole && third);
+    EXPECT_EQ(whole->type, DatarefType::FloatArray);
+    EXPECT_EQ(sampleTrack(*third, 0), 0.5);
+    // A column named again in a later table goes on with the same track.
+    const Track* speed = findTrack(profile, airspeed);
+    ASSERT_TRUE(speed);
+    EXPECT_EQ(sampleTrack(*speed, 4), 15);
+}
+
+TEST(ProfileTest, UnknownDatarefsWarnAndTheirColumnsAreIgnored) {
+    ParseResult result = parseOk("time,sim/no/such/dataref,sim/flightmodel/misc/slip\n"
+                                 "0,not even a number,2\n");
+    ASSERT_EQ(result.warnings.size(), 1u);
+    EXPECT_EQ(result.warnings[0].text(),
+              "flight.csv:1:6: unknown dataref \"sim/no/such/dataref\": the plug-in does not read "
+              "it; its column is ignored");
+    ASSERT_EQ(result.profile.tracks.size(), 1u);
+    EXPECT_EQ(result.profile.tracks[0].dataref, "sim/flightmodel/misc/slip");
+}
+
+TEST(ProfileTest, EachKindOfErrorNamesItsPlace) {
+    const std::string header = "time,sim/cockpit2/gauges/indicators/airspeed_kts_pilot,"
+                               "sim/graphics/view/view_type\n"; // 1: 6, 56
+    struct Case {
+        std::string text;
+        std::string expected; // "line:column: message"
+    };
+    const Case cases[] = {
+        {                                                                        "5,100\n","1:1: a row of values needs a \"time,<dataref>,...\" header line above it"                                                                                           },
+        {                                                                        "fly,1\n",                                   "1:1: expected a row of values or one of time, screen, view, command, mouse, "
+                                   "mark; found \"fly\""                   },
+        {                                                          header + "0,abc,1017\n",                                             "2:3: \"abc\" is not a number"},
+        {                                                        header + "0,100,1017.5\n",
+         "2:7: \"sim/graphics/view/view_type\" holds a whole number; found 1017.5"                                                                                    },
+        {                                                               header + "0,100\n",                "2:3: this row has 1 values but the header names 2 columns"},
+        {                                                        header + "0,100,1017,5\n",               "2:12: this row has 3 values but the header names 2 columns"},
+        {                                                       header + "5,100,\n3,90,\n",                            "3:1: time 3 comes before the previous row's 5"},
+        {                                                             header + "-1,100,\n",           "2:1: a time is a finite number of seconds, 0 or more; found -1"},
+        {                                                            header + "inf,100,\n",          "2:1: a time is a finite number of seconds, 0 or more; found inf"},
+        {header + "5,100,\ntime,sim/cockpit2/gauges/indicators/airspeed_kts_pilot\n2,80\n",
+         "4:3: time 2 goes back before 5, the last value given for "
+         "\"sim/cockpit2/gauges/indicators/airspeed_kts_pilot\""                                                                                                      },
+        {                     "time,sim/flightmodel/misc/slip,sim/flightmodel/misc/slip\n",
+         "1:32: column \"sim/flightmodel/misc/slip\" is named twice"                                                                                                  },
+        {                                              "time,sim/flightmodel/misc/slip,\n",                                      "1:32: a column name is missing here"},
+        {                                            "time,sim/flightmodel/misc/slip[0]\n",
+         "1:31: \"sim/flightmodel/misc/slip\" is not an array; drop the [0]"                                                                                          },
+        {                                  "time,sim/flightmodel2/gear/deploy_ratio[10]\n",
+         "1:40: \"sim/flightmodel2/gear/deploy_ratio\" has 10 elements, [0] to [9]"                                                                                   },
+        {                                   "time,sim/flightmodel2/gear/deploy_ratio[x]\n",
+         "1:40: an element is written as [0], [1], ...; found \"[x]\""                                                                                                },
+        {                                                                  "screen,1280\n",                                    "1:8: expected screen,<width>,<height>"},
+        {                                                              "screen,1280,72O\n",                   "1:13: a screen height is a whole number; found \"72O\""},
+        {                                                                 "screen,32,32\n",                              "1:8: a screen is 64 to 8192 pixels each way"},
+        {                                               "screen,800,600\nscreen,800,600\n",                                      "2:1: the screen size is given twice"},
+        {                                                                       "view,1\n",                                    "1:6: expected view,<time>,<view type>"},
+        {                                                               "view,1,outside\n",                    "1:8: a view type is a whole number; found \"outside\""},
+        {                                                                    "command,2\n",                              "1:9: expected command,<time>,<command name>"},
+        {                                             "command,x,sim/view/lumora_select\n",                                               "1:9: \"x\" is not a number"},
+        {                                                                   "command,2,\n",                                     "1:11: a command name is missing here"},
+        {                                                          "mouse,1,click,10,10\n",                  "1:9: a mouse event is down, drag or up; found \"click\""},
+        {                                                         "mouse,1,down,10.5,10\n",                        "1:14: a mouse x is a whole number; found \"10.5\""},
+        {                                                              "mouse,1,down,10\n",                         "1:14: expected mouse,<time>,down|drag|up,<x>,<y>"},
+        {                                                                       "mark,3\n",                                      "1:6: expected mark,<time>,<caption>"},
+        {                                                                   "mark,3,   \n",                                              "1:8: a mark needs a caption"},
+    };
+    for (const Case& c : cases) {
+        ParseResult result = parseProfile(c.text, "flight.csv");
+        EXPECT_FALSE(result.ok) << c.text;
+        EXPECT_EQ(result.error.text(), "flight.csv:" + c.expected) << c.text;
+    }
+}
+
+// The default flight shows every instrument: each of the simulator's datarefs the plug-in reads
+// moves or is set, each command runs, the panel is dragged, and a view type hides it.
+TEST(ProfileTest, TheDefaultFlightExercisesEveryInputOfThePlugIn) {
+    ParseResult result = parseProfile(defaultFlightProfile(), defaultFlightName);
+    ASSERT_TRUE(result.ok) << result.error.text();
+    EXPECT_TRUE(result.warnings.empty());
+    const Profile& profile = result.profile;
+
+    std::set<std::string> driven;
+    for (const Track& track : profile.tracks) {
+        driven.insert(track.dataref);
+    }
+    for (const DatarefSpec& spec : simulatorDatarefs()) {
+        EXPECT_TRUE(driven.count(std::string(spec.name))) << spec.name << " never set";
+    }
+    for (int element = 0; element < 3; ++element) {
+        EXPECT_TRUE(findTrack(profile, gear, element)) << "gear " << element;
+    }
+
+    std::set<std::string> commands;
+    std::set<int> mouse;
+    for (const Event& event : profile.events) {
+        if (event.kind == EventKind::Command) {
+            commands.insert(event.command);
+        } else {
+            mouse.insert(event.mouseStatus);
+        }
+    }
+    EXPECT_EQ(commands,
+              (std::set<std::string>{"sim/view/lumora_on_off", "sim/view/lumora_panel_larger",
+                                     "sim/view/lumora_panel_smaller", "sim/view/lumora_select",
+                                     "sim/view/lumora_transparency", "sim/view/lumora_force_on"}));
+    EXPECT_EQ(mouse, (std::set<int>{1, 2, 3}));
+
+    const Track* view = findTrack(profile, std::string(viewTypeDataref));
+    ASSERT_TRUE(view);
+    bool hides = false;
+    for (const Keyframe& key : view->keys) {
+        hides = hides || key.value == 1026;
+    }
+    EXPECT_TRUE(hides);
+    EXPECT_GE(profile.marks.size(), 12u);
+}
+
+} // namespace
+} // namespace sim
