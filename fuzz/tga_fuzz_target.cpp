@@ -129,23 +129,28 @@ Outcome walkFile(const uint8_t* data, size_t size, const AtlasImage* decoded) {
     return {nullptr, nullptr, true};
 }
 
-// The reader takes a path: the input lives in one in-memory file, rewritten for each run.
-const char* memoryFilePath() {
-    static char path[64];
-    static int fd = -1;
-    if (fd < 0) {
-        fd = memfd_create("tga-fuzz", 0);
-        if (fd < 0) {
+// The reader takes a path: the input lives in one in-memory file, rewritten for each run and
+// opened afresh by the reader through its /proc path.
+struct MemoryFile {
+    int fd = -1;
+    char path[64] = {};
+};
+
+const MemoryFile& memoryFile() {
+    static const MemoryFile file = [] {
+        MemoryFile made;
+        made.fd = memfd_create("tga-fuzz", 0);
+        if (made.fd < 0) {
             reportFinding("memfd_create failed");
         }
-        std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
-    }
-    return path;
+        std::snprintf(made.path, sizeof made.path, "/proc/self/fd/%d", made.fd);
+        return made;
+    }();
+    return file;
 }
 
 void writeMemoryFile(const uint8_t* data, size_t size) {
-    const char* path = memoryFilePath();
-    const int fd = std::atoi(path + std::strlen("/proc/self/fd/"));
+    const int fd = memoryFile().fd;
     if (ftruncate(fd, 0) != 0 || (size > 0 && pwrite(fd, data, size, 0) != ssize_t(size))) {
         reportFinding("could not write the in-memory file");
     }
@@ -163,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeMemoryFile(data, size);
     alertLog = AlertLog{};
     AtlasImage image;
-    const bool loaded = loadAtlasTga(image, memoryFilePath());
+    const bool loaded = loadAtlasTga(image, memoryFile().path);
     const Outcome expected = walkFile(data, size, nullptr);
 
     if (loaded) {
