@@ -128,10 +128,14 @@ bool Flight::start(const FlightOptions& options, std::string& error) {
                 " (build the lumora_atlas target, or name another simulator folder with --xplane)";
         return false;
     }
+    return true;
+}
+
+bool Flight::checkCommands(std::string& error) const {
     for (const Event& event : profile.events) {
         if (event.kind == EventKind::Command && !simhost::findCommand(event.command)) {
             Diagnostic where = event.where;
-            where.message = "the plug-in created no command \"" + event.command + "\"";
+            where.message = "error: the plug-in created no command \"" + event.command + "\"";
             error = where.text();
             return false;
         }

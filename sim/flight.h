@@ -42,6 +42,8 @@ public:
 
     // Needs a current OpenGL context of the profile's screen size. False with the reason.
     bool start(const FlightOptions& options, std::string& error);
+    // After start: every command the profile runs is one the plug-in created.
+    bool checkCommands(std::string& error) const;
     // The datarefs and elapsed time at this moment, and every command and mouse event due by it
     // that has not run yet (times only move forward).
     void advanceTo(double time);

@@ -7,6 +7,7 @@
 #include <GL/glext.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace sim {
 
@@ -21,6 +22,9 @@ std::string eglFailure(const char* what) {
 } // namespace
 
 bool HeadlessScreen::open(int width, int height, std::string& error) {
+    // Mesa's software renderer: the same pictures on every machine, with or without a GPU (unless
+    // the caller chose otherwise).
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
         eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getPlatformDisplay) {

@@ -142,6 +142,10 @@ int runPictures(const Options& options, const Profile& profile) {
         std::fprintf(stderr, "lumora-sim: %s\n", error.c_str());
         return exitEnvironment;
     }
+    if (!flight.checkCommands(error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return exitBadInput;
+    }
     if (!options.quiet) {
         std::printf("lumora-sim: %s on %s, %d x %d, %g s of %s\n",
                     flight.moduleDescription().c_str(), screen.describe().c_str(),

@@ -164,6 +164,9 @@ int runWindow(const Options& options, const Profile& profile) {
         if (!flight.start(flightOptions(options), error)) {
             std::fprintf(stderr, "lumora-sim: %s\n", error.c_str());
             status = exitEnvironment;
+        } else if (!flight.checkCommands(error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            status = exitBadInput;
         } else {
             using Clock = std::chrono::steady_clock;
             double time = options.start;

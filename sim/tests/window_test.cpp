@@ -119,7 +119,7 @@ TEST_F(WindowTest, ThePanelIsDraggedResizedAndSwitchedFromTheMouseAndKeys) {
     std::ofstream(profile) << steadyFlight;
     ASSERT_TRUE(previewer.start({LUMORA_SIM_EXE, "--window", "--xplane", LUMORA_SIM_XPLANE,
                                  "--profile", profile.string(), "--start", "12"},
-                                {display}));
+                                {display, "LIBGL_ALWAYS_SOFTWARE=1"}));
     std::optional<std::string> ready = previewer.readLine(timeoutMs);
     ASSERT_EQ(ready.value_or("(nothing)"), "lumora-sim: window ready (1024 x 768)");
 

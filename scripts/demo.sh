@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the plug-in, its atlas and lumora-sim, then plays the default flight headless and says
+# where the pictures are. Extra arguments go to lumora-sim (for example --window).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=build/default
+cmake --preset default >/dev/null
+cmake --build "$build" --target Lumora lumora_atlas lumora-sim
+pictures="$build/pictures"
+"$build/sim/lumora-sim" --out-dir "$pictures" "$@"
+if [ "$#" -eq 0 ]; then
+    echo "demo: the default flight's pictures are in $(pwd)/$pictures"
+    echo "demo: start with $(pwd)/$pictures/contact-sheet.png"
+fi
