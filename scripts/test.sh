@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Everything CI checks, in one command: installs the packages it needs (run as root), checks the
+# formatting, builds and tests the plug-in and its tools, repeats the tests under the address and
+# undefined-behaviour sanitizers, fuzzes the atlas reader for a minute, proves the Windows modules
+# under Wine against the Linux module, builds the release package, and ends with the main suite.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+if [ "$(id -u)" -eq 0 ]; then
+    bash scripts/install-deps.sh core tools windows
+else
+    echo "test: not root, so no packages are installed; the run needs those of scripts/install-deps.sh" >&2
+fi
+
+step() { printf '\n==== %s\n' "$*"; }
+
+step "format"
+bash scripts/check-format.sh
+
+step "build (Linux x86-64)"
+cmake --preset default
+cmake --build --preset default
+
+step "tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake --preset asan
+cmake --build --preset asan
+ctest --preset asan
+
+step "fuzzing the atlas reader"
+bash fuzz/run_fuzz.sh 60
+
+step "Windows modules under Wine"
+bash windows/prove-under-wine.sh
+
+step "release package"
+bash package/make-release.sh
+bash package/check-release.sh
+
+step "tests (Linux x86-64)"
+ctest --preset default
