@@ -1,5 +1,7 @@
 #include "sim/options.h"
 
+#include "sim/profile.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -91,6 +93,10 @@ bool parseOptions(int argc, char** argv, Options& options, bool& help) {
         } else if (option == "--at") {
             double moment = 0;
             ok = number(moment, 0);
+            if (ok && moment > longestFlight) {
+                std::fprintf(stderr, "lumora-sim: --at takes 0 to %g seconds\n", longestFlight);
+                ok = false;
+            }
             options.moments.push_back(moment);
         } else if (option == "--out") {
             ok = value(options.outFile);

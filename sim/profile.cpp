@@ -141,9 +141,9 @@ private:
                                                   : quoted(field.text) + " is not a number");
             return std::nullopt;
         }
-        if (!std::isfinite(*time) || *time < 0) {
-            fail(field.column, "a time is a finite number of seconds, 0 or more; found " +
-                                   std::string(field.text));
+        if (!std::isfinite(*time) || *time < 0 || *time > longestFlight) {
+            fail(field.column,
+                 "a time is a number of seconds from 0 to 3600; found " + std::string(field.text));
             return std::nullopt;
         }
         noteTime(*time);

@@ -72,6 +72,9 @@ struct ParseResult {
 
 ParseResult parseProfile(std::string_view text, const std::string& file);
 
+// The longest flight a profile describes, in seconds.
+inline constexpr double longestFlight = 3600;
+
 // Nothing before the track's first keyframe.
 std::optional<double> sampleTrack(const Track& track, double time);
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace sim {
 namespace {
@@ -33,34 +34,44 @@ time,sim/flightmodel2/gear/deploy_ratio[0],sim/flightmodel2/gear/deploy_ratio[1]
 0,1,0.5,1
 )";
 
+// Commands and lights on top of the flight state.
+constexpr const char* nightLarger = R"(
+time,sim/cockpit/electrical/cockpit_lights_on
+0,1
+command,1,sim/view/lumora_panel_larger
+command,2,sim/view/lumora_panel_larger
+)";
+constexpr const char* smallerAtHalfOpacity = R"(
+command,1,sim/view/lumora_panel_smaller
+command,2,sim/view/lumora_transparency
+command,3,sim/view/lumora_transparency
+command,4,sim/view/lumora_transparency
+command,5,sim/view/lumora_transparency
+command,6,sim/view/lumora_transparency
+)";
+constexpr const char* glass = "command,0.5,sim/view/lumora_select\n";
+constexpr const char* flightDirectorOff = R"(
+time,sim/cockpit2/autopilot/flight_director_mode
+0.5,0
+)";
+
 struct GoldenCase {
-    const char* name;
-    const char* extra; // commands and lights on top of the flight state
+    std::string name;
+    std::string extra;
 };
 
+GoldenCase golden(std::string name, std::string extra) {
+    return {std::move(name), std::move(extra)};
+}
+
 const GoldenCase goldenCases[] = {
-    {                   "ga-day",                                                                          ""},
-    {       "ga-night-scale-1.4",        "time,sim/cockpit/electrical/cockpit_lights_on\n0,1\n"
-        "command,1,sim/view/lumora_panel_larger\n"
-        "command,2,sim/view/lumora_panel_larger\n"                          },
-    {"ga-half-opacity-scale-0.8", "command,1,sim/view/lumora_panel_smaller\n"
- "command,2,sim/view/lumora_transparency\n"
- "command,3,sim/view/lumora_transparency\n"
- "command,4,sim/view/lumora_transparency\n"
- "command,5,sim/view/lumora_transparency\n"
- "command,6,sim/view/lumora_transparency\n"                                 },
-    {                "glass-day",                                        "command,1,sim/view/lumora_select\n"},
-    {    "glass-night-scale-1.4",     "time,sim/cockpit/electrical/cockpit_lights_on\n0,1\n"
-     "command,1,sim/view/lumora_select\n"
-     "command,2,sim/view/lumora_panel_larger\n"
-     "command,3,sim/view/lumora_panel_larger\n"                             },
-    {"glass-half-opacity-fd-off", "time,sim/cockpit2/autopilot/flight_director_mode\n0.5,0\n"
- "command,1,sim/view/lumora_select\n"
- "command,2,sim/view/lumora_transparency\n"
- "command,3,sim/view/lumora_transparency\n"
- "command,4,sim/view/lumora_transparency\n"
- "command,5,sim/view/lumora_transparency\n"
- "command,6,sim/view/lumora_transparency\n"                                 },
+    golden("ga-day", ""),
+    golden("ga-night-scale-1.4", nightLarger),
+    golden("ga-half-opacity-scale-0.8", smallerAtHalfOpacity),
+    golden("glass-day", glass),
+    golden("glass-night-scale-1.4", std::string(glass) + nightLarger),
+    golden("glass-half-opacity-scale-0.8-fd-off",
+           std::string(glass) + smallerAtHalfOpacity + flightDirectorOff),
 };
 
 class GoldenTest : public testing::TestWithParam<GoldenCase> {};
@@ -83,7 +94,7 @@ TEST_P(GoldenTest, RendersAsTheReference) {
     Image actual;
     std::string error;
     ASSERT_TRUE(readPng(actualPath.string(), actual, error)) << error;
-    fs::path reference = fs::path(LUMORA_GOLDEN_DIR) / (std::string(c.name) + ".png");
+    fs::path reference = fs::path(LUMORA_GOLDEN_DIR) / (c.name + ".png");
     const char* regenerate = std::getenv("LUMORA_REGENERATE_GOLDEN");
     if (regenerate && std::string(regenerate) == "1") {
         fs::copy_file(actualPath, reference, fs::copy_options::overwrite_existing);

@@ -127,49 +127,57 @@ TEST(ProfileTest, UnknownDatarefsWarnAndTheirColumnsAreIgnored) {
 
 TEST(ProfileTest, EachKindOfErrorNamesItsPlace) {
     const std::string header = "time,sim/cockpit2/gauges/indicators/airspeed_kts_pilot,"
-                               "sim/graphics/view/view_type\n"; // 1: 6, 56
+                               "sim/graphics/view/view_type\n"; // columns at 6 and 56
     struct Case {
         std::string text;
         std::string expected; // "line:column: message"
     };
+    auto fails = [](std::string text, std::string expected) {
+        return Case{std::move(text), std::move(expected)};
+    };
     const Case cases[] = {
-        {                                                                        "5,100\n","1:1: a row of values needs a \"time,<dataref>,...\" header line above it"                                                                                           },
-        {                                                                        "fly,1\n",                                   "1:1: expected a row of values or one of time, screen, view, command, mouse, "
-                                   "mark; found \"fly\""                   },
-        {                                                          header + "0,abc,1017\n",                                             "2:3: \"abc\" is not a number"},
-        {                                                        header + "0,100,1017.5\n",
-         "2:7: \"sim/graphics/view/view_type\" holds a whole number; found 1017.5"                                                                                    },
-        {                                                               header + "0,100\n",                "2:3: this row has 1 values but the header names 2 columns"},
-        {                                                        header + "0,100,1017,5\n",               "2:12: this row has 3 values but the header names 2 columns"},
-        {                                                       header + "5,100,\n3,90,\n",                            "3:1: time 3 comes before the previous row's 5"},
-        {                                                             header + "-1,100,\n",           "2:1: a time is a finite number of seconds, 0 or more; found -1"},
-        {                                                            header + "inf,100,\n",          "2:1: a time is a finite number of seconds, 0 or more; found inf"},
-        {header + "5,100,\ntime,sim/cockpit2/gauges/indicators/airspeed_kts_pilot\n2,80\n",
-         "4:3: time 2 goes back before 5, the last value given for "
-         "\"sim/cockpit2/gauges/indicators/airspeed_kts_pilot\""                                                                                                      },
-        {                     "time,sim/flightmodel/misc/slip,sim/flightmodel/misc/slip\n",
-         "1:32: column \"sim/flightmodel/misc/slip\" is named twice"                                                                                                  },
-        {                                              "time,sim/flightmodel/misc/slip,\n",                                      "1:32: a column name is missing here"},
-        {                                            "time,sim/flightmodel/misc/slip[0]\n",
-         "1:31: \"sim/flightmodel/misc/slip\" is not an array; drop the [0]"                                                                                          },
-        {                                  "time,sim/flightmodel2/gear/deploy_ratio[10]\n",
-         "1:40: \"sim/flightmodel2/gear/deploy_ratio\" has 10 elements, [0] to [9]"                                                                                   },
-        {                                   "time,sim/flightmodel2/gear/deploy_ratio[x]\n",
-         "1:40: an element is written as [0], [1], ...; found \"[x]\""                                                                                                },
-        {                                                                  "screen,1280\n",                                    "1:8: expected screen,<width>,<height>"},
-        {                                                              "screen,1280,72O\n",                   "1:13: a screen height is a whole number; found \"72O\""},
-        {                                                                 "screen,32,32\n",                              "1:8: a screen is 64 to 8192 pixels each way"},
-        {                                               "screen,800,600\nscreen,800,600\n",                                      "2:1: the screen size is given twice"},
-        {                                                                       "view,1\n",                                    "1:6: expected view,<time>,<view type>"},
-        {                                                               "view,1,outside\n",                    "1:8: a view type is a whole number; found \"outside\""},
-        {                                                                    "command,2\n",                              "1:9: expected command,<time>,<command name>"},
-        {                                             "command,x,sim/view/lumora_select\n",                                               "1:9: \"x\" is not a number"},
-        {                                                                   "command,2,\n",                                     "1:11: a command name is missing here"},
-        {                                                          "mouse,1,click,10,10\n",                  "1:9: a mouse event is down, drag or up; found \"click\""},
-        {                                                         "mouse,1,down,10.5,10\n",                        "1:14: a mouse x is a whole number; found \"10.5\""},
-        {                                                              "mouse,1,down,10\n",                         "1:14: expected mouse,<time>,down|drag|up,<x>,<y>"},
-        {                                                                       "mark,3\n",                                      "1:6: expected mark,<time>,<caption>"},
-        {                                                                   "mark,3,   \n",                                              "1:8: a mark needs a caption"},
+        fails("5,100\n",
+              "1:1: a row of values needs a \"time,<dataref>,...\" header line above it"),
+        fails("fly,1\n", "1:1: expected a row of values or one of time, screen, view, command, "
+                         "mouse, mark; found \"fly\""),
+        fails(header + "0,abc,1017\n", "2:3: \"abc\" is not a number"),
+        fails(header + "0,100,1017.5\n",
+              "2:7: \"sim/graphics/view/view_type\" holds a whole number; found 1017.5"),
+        fails(header + "0,100\n", "2:3: this row has 1 values but the header names 2 columns"),
+        fails(header + "0,100,1017,5\n",
+              "2:12: this row has 3 values but the header names 2 columns"),
+        fails(header + "5,100,\n3,90,\n", "3:1: time 3 comes before the previous row's 5"),
+        fails(header + "-1,100,\n", "2:1: a time is a number of seconds from 0 to 3600; found -1"),
+        fails(header + "inf,100,\n",
+              "2:1: a time is a number of seconds from 0 to 3600; found inf"),
+        fails("view,3600.5,1017\n",
+              "1:6: a time is a number of seconds from 0 to 3600; found 3600.5"),
+        fails(header + "5,100,\ntime,sim/cockpit2/gauges/indicators/airspeed_kts_pilot\n2,80\n",
+              "4:3: time 2 goes back before 5, the last value given for "
+              "\"sim/cockpit2/gauges/indicators/airspeed_kts_pilot\""),
+        fails("time,sim/flightmodel/misc/slip,sim/flightmodel/misc/slip\n",
+              "1:32: column \"sim/flightmodel/misc/slip\" is named twice"),
+        fails("time,sim/flightmodel/misc/slip,\n", "1:32: a column name is missing here"),
+        fails("time,sim/flightmodel/misc/slip[0]\n",
+              "1:31: \"sim/flightmodel/misc/slip\" is not an array; drop the [0]"),
+        fails("time,sim/flightmodel2/gear/deploy_ratio[10]\n",
+              "1:40: \"sim/flightmodel2/gear/deploy_ratio\" has 10 elements, [0] to [9]"),
+        fails("time,sim/flightmodel2/gear/deploy_ratio[x]\n",
+              "1:40: an element is written as [0], [1], ...; found \"[x]\""),
+        fails("screen,1280\n", "1:8: expected screen,<width>,<height>"),
+        fails("screen,1280,72O\n", "1:13: a screen height is a whole number; found \"72O\""),
+        fails("screen,32,32\n", "1:8: a screen is 64 to 8192 pixels each way"),
+        fails("screen,800,600\nscreen,800,600\n", "2:1: the screen size is given twice"),
+        fails("view,1\n", "1:6: expected view,<time>,<view type>"),
+        fails("view,1,outside\n", "1:8: a view type is a whole number; found \"outside\""),
+        fails("command,2\n", "1:9: expected command,<time>,<command name>"),
+        fails("command,x,sim/view/lumora_select\n", "1:9: \"x\" is not a number"),
+        fails("command,2,\n", "1:11: a command name is missing here"),
+        fails("mouse,1,click,10,10\n", "1:9: a mouse event is down, drag or up; found \"click\""),
+        fails("mouse,1,down,10.5,10\n", "1:14: a mouse x is a whole number; found \"10.5\""),
+        fails("mouse,1,down,10\n", "1:14: expected mouse,<time>,down|drag|up,<x>,<y>"),
+        fails("mark,3\n", "1:6: expected mark,<time>,<caption>"),
+        fails("mark,3,   \n", "1:8: a mark needs a caption"),
     };
     for (const Case& c : cases) {
         ParseResult result = parseProfile(c.text, "flight.csv");
