@@ -99,9 +99,8 @@ HeadlessScreen::~HeadlessScreen() {
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display, context);
     }
-    if (display) {
-        eglTerminate(display);
-    }
+    // The display stays initialised until the process ends: terminating it unloads Mesa's
+    // driver, leaving allocations that a leak checker reports against no known module.
 }
 
 } // namespace sim

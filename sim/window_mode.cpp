@@ -205,8 +205,9 @@ int runWindow(const Options& options, const Profile& profile) {
             flight.stop();
         }
     }
+    // GLFW is not terminated: that unloads Mesa's driver, leaving allocations that a leak
+    // checker reports against no known module. The process ends right after.
     glfwDestroyWindow(window);
-    glfwTerminate();
     return status;
 }
 
