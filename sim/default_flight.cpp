@@ -123,9 +123,9 @@ command,108,sim/view/lumora_transparency
 command,109,sim/view/lumora_transparency
 command,110,sim/view/lumora_transparency
 command,130,sim/view/lumora_select
-command,136,sim/view/lumora_transparency
-command,137,sim/view/lumora_transparency
-command,138,sim/view/lumora_transparency
+command,126,sim/view/lumora_transparency
+command,127,sim/view/lumora_transparency
+command,128,sim/view/lumora_transparency
 command,140,sim/view/lumora_panel_smaller
 command,141,sim/view/lumora_panel_smaller
 view,160,1026
@@ -149,7 +149,7 @@ mark,104,Night lighting, panel larger
 mark,111,Half opacity on the localiser
 mark,114,Outer marker
 mark,121,Gear travelling down
-mark,133,Back to GA, gear down
+mark,133,Back to GA at full opacity, gear down
 mark,135,Middle marker
 mark,146,Inner marker
 mark,151,Flare: stall warning
