@@ -84,7 +84,8 @@ public:
     }
 
     ParseResult run() {
-        size_t start = 0;
+        // A byte-order mark, as some spreadsheets write before the first line.
+        size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
         int lineNumber = 0;
         while (start <= text.size() && !failed) {
             size_t end = text.find('\n', start);

@@ -28,7 +28,7 @@ ParseResult parseOk(const std::string& text) {
 }
 
 TEST(ProfileTest, FloatsInterpolateIntsStepAndTracksStartAtTheirFirstKeyframe) {
-    ParseResult result = parseOk("# a comment line\n"
+    ParseResult result = parseOk("\xEF\xBB\xBF# a comment line after a byte-order mark\n"
                                  "time, sim/cockpit2/gauges/indicators/airspeed_kts_pilot, "
                                  "sim/graphics/view/view_type\n"
                                  "2, 40, 1017\n"
