@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 namespace sim {
@@ -62,6 +63,10 @@ struct GoldenCase {
 
 GoldenCase golden(std::string name, std::string extra) {
     return {std::move(name), std::move(extra)};
+}
+
+void PrintTo(const GoldenCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
 const GoldenCase goldenCases[] = {
