@@ -187,6 +187,9 @@ int runWindow(const Options& options, const Profile& profile) {
                         std::printf("lumora-sim: window ready (%d x %d)\n", profile.screenWidth,
                                     profile.screenHeight);
                         std::fflush(stdout);
+                        std::fprintf(stderr, "lumora-sim: keys: H on/off, = larger, - smaller, "
+                                             "G GA/Glass, T transparency, F force on, P pause, "
+                                             "I geometry, Q quit\n");
                     }
                 }
                 glfwPollEvents();
