@@ -6,19 +6,19 @@ namespace sim {
 
 namespace {
 
-constexpr DatarefSpec integer(std::string_view name) {
+constexpr PublishedDataref integer(std::string_view name) {
     return {name, DatarefType::Int, 1};
 }
-constexpr DatarefSpec single(std::string_view name) {
+constexpr PublishedDataref single(std::string_view name) {
     return {name, DatarefType::Float, 1};
 }
-constexpr DatarefSpec array(std::string_view name, int length) {
+constexpr PublishedDataref array(std::string_view name, int length) {
     return {name, DatarefType::FloatArray, length};
 }
 
 // In the order the plug-in looks them up. The gear array holds ten elements in the simulator;
 // the plug-in reads the first three.
-constexpr DatarefSpec datarefTable[] = {
+constexpr PublishedDataref datarefTable[] = {
     integer("sim/cockpit/electrical/cockpit_lights_on"),
     integer("sim/graphics/view/view_type"),
     single("sim/aircraft/view/acf_Vno"),
@@ -55,14 +55,14 @@ static_assert(std::size(datarefTable) == 31);
 
 } // namespace
 
-std::span<const DatarefSpec> simulatorDatarefs() {
+std::span<const PublishedDataref> simulatorDatarefs() {
     return datarefTable;
 }
 
-const DatarefSpec* findDatarefSpec(std::string_view name) {
-    for (const DatarefSpec& spec : datarefTable) {
-        if (spec.name == name) {
-            return &spec;
+const PublishedDataref* findPublishedDataref(std::string_view name) {
+    for (const PublishedDataref& dataref : datarefTable) {
+        if (dataref.name == name) {
+            return &dataref;
         }
     }
     return nullptr;

@@ -8,15 +8,15 @@ namespace sim {
 
 enum class DatarefType { Int, Float, FloatArray };
 
-struct DatarefSpec {
+struct PublishedDataref {
     std::string_view name;
     DatarefType type;
     int length; // elements of an array dataref; 1 otherwise
 };
 
-std::span<const DatarefSpec> simulatorDatarefs();
+std::span<const PublishedDataref> simulatorDatarefs();
 // Null for a name the simulator does not publish.
-const DatarefSpec* findDatarefSpec(std::string_view name);
+const PublishedDataref* findPublishedDataref(std::string_view name);
 
 inline constexpr std::string_view viewTypeDataref = "sim/graphics/view/view_type";
 

@@ -252,21 +252,21 @@ private:
                 element = static_cast<int>(*value);
                 name = name.substr(0, bracket);
             }
-            const DatarefSpec* spec = findDatarefSpec(name);
-            if (!spec) {
+            const PublishedDataref* dataref = findPublishedDataref(name);
+            if (!dataref) {
                 warn(field.column, "unknown dataref " + quoted(name) +
                                        ": the plug-in does not read it; its column is ignored");
                 continue;
             }
-            if (element >= 0 && spec->type != DatarefType::FloatArray) {
+            if (element >= 0 && dataref->type != DatarefType::FloatArray) {
                 fail(field.column + static_cast<int>(bracket),
                      quoted(name) + " is not an array; drop the [" + std::to_string(element) + "]");
                 return;
             }
-            if (element >= spec->length) {
+            if (element >= dataref->length) {
                 fail(field.column + static_cast<int>(bracket),
-                     quoted(name) + " has " + std::to_string(spec->length) + " elements, [0] to [" +
-                         std::to_string(spec->length - 1) + "]");
+                     quoted(name) + " has " + std::to_string(dataref->length) +
+                         " elements, [0] to [" + std::to_string(dataref->length - 1) + "]");
                 return;
             }
             for (size_t j = 1; j < i; ++j) {
@@ -275,7 +275,7 @@ private:
                     return;
                 }
             }
-            columns[i - 1].track = findOrAddTrack(std::string(name), element, spec->type);
+            columns[i - 1].track = findOrAddTrack(std::string(name), element, dataref->type);
         }
     }
 

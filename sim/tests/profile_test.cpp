@@ -198,8 +198,8 @@ TEST(ProfileTest, TheDefaultFlightExercisesEveryInputOfThePlugIn) {
     for (const Track& track : profile.tracks) {
         driven.insert(track.dataref);
     }
-    for (const DatarefSpec& spec : simulatorDatarefs()) {
-        EXPECT_TRUE(driven.count(std::string(spec.name))) << spec.name << " never set";
+    for (const PublishedDataref& dataref : simulatorDatarefs()) {
+        EXPECT_TRUE(driven.count(std::string(dataref.name))) << dataref.name << " never set";
     }
     for (int element = 0; element < 3; ++element) {
         EXPECT_TRUE(findTrack(profile, gear, element)) << "gear " << element;
