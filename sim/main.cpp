@@ -6,6 +6,10 @@
 #include <fstream>
 #include <sstream>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #ifndef LUMORA_SIM_MODULE
 #define LUMORA_SIM_MODULE "Lumora.xpl"
 #endif
@@ -62,7 +66,9 @@ bool loadProfile(const Options& options, Profile& profile) {
 
 } // namespace sim
 
-int main(int argc, char** argv) {
+namespace {
+
+int runLumoraSim(int argc, char** argv) {
     using namespace sim;
     Options options;
     bool help = false;
@@ -93,4 +99,16 @@ int main(int argc, char** argv) {
     default:
         return runPictures(options, profile);
     }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int status = runLumoraSim(argc, argv);
+#if defined(__SANITIZE_ADDRESS__)
+    // Mesa unloads its driver from an exit handler that runs before the leak checker's own check,
+    // orphaning blocks the driver still holds: check now, while it is loaded.
+    __lsan_do_leak_check();
+#endif
+    return status;
 }
