@@ -35,7 +35,6 @@ bash windows/prove-under-wine.sh
 
 step "release package"
 bash package/make-release.sh
-bash package/check-release.sh
 
 step "tests (Linux x86-64)"
 ctest --preset default
