@@ -61,8 +61,9 @@ struct SIMHOST_API TraceCall {
     std::string line() const;
 };
 
-// While recording is off nothing is appended and nothing is allocated by the host or the
-// recorder (for allocation counting in benchmarks); the counters below still count.
+// While recording is off nothing is appended to the trace; the counters below still count. The
+// recorder still builds each call's argument list, so a benchmark that counts allocations sends
+// OpenGL to a sink of its own.
 SIMHOST_API bool recording();
 SIMHOST_API void setRecording(bool on);
 
