@@ -4,6 +4,7 @@
 // decodes without flipping: both readers do the same work. Prints ours / stb_image per file.
 #include "atlas/atlas_image.h"
 #include "shell/alert.h"
+#include "tests/support/tga_files.h"
 
 #include <benchmark/benchmark.h>
 #include <stb_image.h>
@@ -57,49 +58,13 @@ std::vector<uint8_t> makePicture(int bpp) {
     return bgra;
 }
 
-// Runs of two or more equal pixels become run packets, the rest raw packets; packets cross rows.
-std::vector<uint8_t> encodeRle(const std::vector<uint8_t>& pixels, int bpp) {
-    std::vector<uint8_t> out;
-    const size_t count = pixels.size() / bpp;
-    auto same = [&](size_t a, size_t b) {
-        for (int k = 0; k < bpp; ++k) {
-            if (pixels[a * bpp + k] != pixels[b * bpp + k]) {
-                return false;
-            }
-        }
-        return true;
-    };
-    size_t i = 0;
-    while (i < count) {
-        size_t run = 1;
-        while (i + run < count && run < 128 && same(i, i + run)) {
-            ++run;
-        }
-        if (run >= 2) {
-            out.push_back(static_cast<uint8_t>(127 + run));
-            out.insert(out.end(), &pixels[i * bpp], &pixels[i * bpp] + bpp);
-            i += run;
-            continue;
-        }
-        size_t raw = 1;
-        while (i + raw < count && raw < 128 &&
-               !(i + raw + 1 < count && same(i + raw, i + raw + 1))) {
-            ++raw;
-        }
-        out.push_back(static_cast<uint8_t>(raw - 1));
-        out.insert(out.end(), &pixels[i * bpp], &pixels[(i + raw) * bpp]);
-        i += raw;
-    }
-    return out;
-}
-
+// A side x side file: the 18-byte header, then the stored body as given.
 void writeTga(const std::string& path, int type, int bits, const std::vector<uint8_t>& body) {
-    const uint8_t descriptor = static_cast<uint8_t>(0x20 | (bits == 32 ? 8 : 0)); // top row first
-    const uint8_t header[18] = {
-        0,    0,    static_cast<uint8_t>(type), 0,         0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x10,
-        0x00, 0x10, static_cast<uint8_t>(bits), descriptor};
+    const int descriptor = 0x20 | (bits == 32 ? 8 : 0); // top row first
+    const hosttest::Bytes header = hosttest::tgaHeader(type, side, side, bits, descriptor);
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(header), sizeof header);
+    out.write(reinterpret_cast<const char*>(header.data()),
+              static_cast<std::streamsize>(header.size()));
     out.write(reinterpret_cast<const char*>(body.data()),
               static_cast<std::streamsize>(body.size()));
 }
@@ -118,7 +83,7 @@ std::vector<BenchFile> makeFiles(const std::filesystem::path& folder) {
         const std::vector<uint8_t> picture = makePicture(bits / 8);
         const std::string stem = (folder / ("made_" + std::to_string(bits))).string();
         writeTga(stem + "_type2.tga", 2, bits, picture);
-        writeTga(stem + "_type10.tga", 10, bits, encodeRle(picture, bits / 8));
+        writeTga(stem + "_type10.tga", 10, bits, hosttest::rleBody(picture, bits / 8));
         files.push_back({"type2_" + std::to_string(bits) + "bit", stem + "_type2.tga"});
         files.push_back({"type10_" + std::to_string(bits) + "bit", stem + "_type10.tga"});
     }

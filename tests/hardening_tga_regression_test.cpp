@@ -4,6 +4,7 @@
 // these fixtures pin the places where a buffered reader goes wrong.
 #include "atlas/atlas_image.h"
 #include "shell/alert.h"
+#include "tests/support/tga_files.h"
 
 #include <gtest/gtest.h>
 
@@ -89,26 +90,8 @@ struct RefillCase {
 // The image is one row as wide as the stream's pixels need, or given.
 Bytes tgaFile(const RleStream& stream, size_t keep, size_t pixels) {
     const uint16_t width = static_cast<uint16_t>(pixels);
-    Bytes file = {0,
-                  0,
-                  10,
-                  0,
-                  0,
-                  0,
-                  0,
-                  0,
-                  0,
-                  0,
-                  0,
-                  0,
-                  static_cast<uint8_t>(width & 0xff),
-                  static_cast<uint8_t>(width >> 8),
-                  1,
-                  0,
-                  24,
-                  0};
-    file.insert(file.end(), stream.bytes.begin(), stream.bytes.begin() + keep);
-    return file;
+    return hosttest::tgaFile(10, width, 1, 24,
+                             Bytes(stream.bytes.begin(), stream.bytes.begin() + keep));
 }
 
 std::vector<RefillCase> refillCases() {

@@ -3,6 +3,7 @@
 // pixels ImageMagick itself reads back.
 #include "atlas/atlas_image.h"
 #include "shell/alert.h"
+#include "tests/support/tga_files.h"
 
 #include <gtest/gtest.h>
 
@@ -43,27 +44,7 @@ Bytes operator+(Bytes a, const Bytes& b) {
     return a;
 }
 
-Bytes header(uint8_t type, uint16_t width, uint16_t height, uint8_t bitsPerPixel,
-             uint8_t descriptor = 0) {
-    return {0,
-            0,
-            type,
-            0,
-            0,
-            0,
-            0,
-            0,
-            0,
-            0,
-            0,
-            0,
-            static_cast<uint8_t>(width & 0xff),
-            static_cast<uint8_t>(width >> 8),
-            static_cast<uint8_t>(height & 0xff),
-            static_cast<uint8_t>(height >> 8),
-            bitsPerPixel,
-            descriptor};
-}
+using hosttest::tgaHeader;
 
 Bytes withByte(Bytes bytes, size_t at, uint8_t value) {
     bytes.at(at) = value;
@@ -140,8 +121,8 @@ FailureCase failure(const char* name, std::optional<Bytes> file, const char* tex
     return {name, std::move(file), text, caption};
 }
 
-const Bytes type2Header = header(2, 3, 2, 24);
-const Bytes type10Header = header(10, 2, 2, 24);
+const Bytes type2Header = tgaHeader(2, 3, 2, 24);
+const Bytes type10Header = tgaHeader(10, 2, 2, 24);
 
 const FailureCase failureCases[] = {
     failure("MissingFile", std::nullopt, "Could not open texture file", "ERROR"),
@@ -156,39 +137,42 @@ const FailureCase failureCases[] = {
             "Invalid Image"),
     failure("YOrigin", withByte(type2Header, 11, 1), "TGA file be type 2 or type 10 ",
             "Invalid Image"),
-    failure("Type1", header(1, 3, 2, 24), "TGA file be type 2 or type 10 ", "Invalid Image"),
-    failure("Type3", header(3, 3, 2, 24), "TGA file be type 2 or type 10 ", "Invalid Image"),
-    failure("Type9", header(9, 3, 2, 24), "TGA file be type 2 or type 10 ", "Invalid Image"),
-    failure("Type11", header(11, 3, 2, 24), "TGA file be type 2 or type 10 ", "Invalid Image"),
+    failure("Type1", tgaHeader(1, 3, 2, 24), "TGA file be type 2 or type 10 ", "Invalid Image"),
+    failure("Type3", tgaHeader(3, 3, 2, 24), "TGA file be type 2 or type 10 ", "Invalid Image"),
+    failure("Type9", tgaHeader(9, 3, 2, 24), "TGA file be type 2 or type 10 ", "Invalid Image"),
+    failure("Type11", tgaHeader(11, 3, 2, 24), "TGA file be type 2 or type 10 ", "Invalid Image"),
     failure("Type2ShortInfoHeader", truncated(type2Header, 17), "Could not read info header",
             "ERROR"),
     failure("Type10ShortInfoHeader", truncated(type10Header, 14), "Could not read info header",
             "ERROR"),
-    failure("Type2ZeroWidth", header(2, 0, 2, 24), "Invalid texture information", "ERROR"),
-    failure("Type10ZeroHeight", header(10, 2, 0, 32), "Invalid texture information", "ERROR"),
-    failure("Type2Bits16", header(2, 2, 2, 16) + Bytes(8, 0), "Invalid texture information",
+    failure("Type2ZeroWidth", tgaHeader(2, 0, 2, 24), "Invalid texture information", "ERROR"),
+    failure("Type10ZeroHeight", tgaHeader(10, 2, 0, 32), "Invalid texture information", "ERROR"),
+    failure("Type2Bits16", tgaHeader(2, 2, 2, 16) + Bytes(8, 0), "Invalid texture information",
             "ERROR"),
-    failure("Type10Bits16", header(10, 2, 2, 16) + Bytes{0x83, 0, 0}, "Invalid texture information",
+    failure("Type10Bits16", tgaHeader(10, 2, 2, 16) + Bytes{0x83, 0, 0},
+            "Invalid texture information", "ERROR"),
+    failure("Type2Bits8", tgaHeader(2, 2, 2, 8) + Bytes(4, 0), "Invalid texture information",
             "ERROR"),
-    failure("Type2Bits8", header(2, 2, 2, 8) + Bytes(4, 0), "Invalid texture information", "ERROR"),
     failure("Type2OneByteShort", type2Header + Bytes(17, 7), "Could not read image data", "ERROR"),
-    failure("Type2NoPixels", header(2, 1, 1, 32), "Could not read image data", "ERROR"),
+    failure("Type2NoPixels", tgaHeader(2, 1, 1, 32), "Could not read image data", "ERROR"),
     failure("RleNoPackets", type10Header, "Could not read RLE header", "ERROR"),
     failure("RleEndsBetweenPackets", type10Header + Bytes{0x81, 1, 2, 3},
             "Could not read RLE header", "ERROR"),
     failure("RleRawPixelIncomplete", type10Header + Bytes{0x01, 1, 2, 3, 4, 5},
             "Could not read image data", "ERROR"),
     // A raw pixel is read before the count is tested: a short one reports the short read.
-    failure("RleRawPixelIncompleteAfterLastPixel", header(10, 1, 1, 24) + Bytes{0x01, 1, 2, 3, 4},
-            "Could not read image data", "ERROR"),
-    failure("RleRunPixelIncomplete", header(10, 2, 2, 32) + Bytes{0x83, 1, 2, 3},
+    failure("RleRawPixelIncompleteAfterLastPixel",
+            tgaHeader(10, 1, 1, 24) + Bytes{0x01, 1, 2, 3, 4}, "Could not read image data",
+            "ERROR"),
+    failure("RleRunPixelIncomplete", tgaHeader(10, 2, 2, 32) + Bytes{0x83, 1, 2, 3},
             "Could not read from file", "ERROR"),
     failure("RleRunWithoutPixel", type10Header + Bytes{0x80}, "Could not read from file", "ERROR"),
-    failure("RleRawPacketOverflows", header(10, 2, 1, 24) + Bytes{0x02, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+    failure("RleRawPacketOverflows",
+            tgaHeader(10, 2, 1, 24) + Bytes{0x02, 1, 2, 3, 4, 5, 6, 7, 8, 9},
             "Too many pixels read", "ERROR"),
     failure("RleRunPacketOverflows", type10Header + Bytes{0x81, 1, 2, 3, 0x82, 4, 5, 6},
             "Too many pixels read", "ERROR"),
-    failure("RleLongRunOverflows", header(10, 1, 1, 32) + Bytes{0xff, 1, 2, 3, 4},
+    failure("RleLongRunOverflows", tgaHeader(10, 1, 1, 32) + Bytes{0xff, 1, 2, 3, 4},
             "Too many pixels read", "ERROR"),
 };
 
@@ -256,7 +240,7 @@ TEST(TgaReaderAllocation, TheLargestImageThatCannotBeAllocatedIsReportedAsSuch) 
     // 4 x 65535 x 65535 bytes, more than 32 bits can count.
     for (const uint8_t type : {uint8_t{2}, uint8_t{10}}) {
         SCOPED_TRACE(type);
-        const auto path = writeFile("huge.tga", header(type, 65535, 65535, 32));
+        const auto path = writeFile("huge.tga", tgaHeader(type, 65535, 65535, 32));
         LoadResult result;
         {
             AddressSpaceLimit limit;
@@ -298,30 +282,32 @@ const Bytes rgb3x2 = {3, 2, 1, 6, 5, 4, 9, 8, 7, 12, 11, 10, 15, 14, 13, 18, 17,
 const Bytes runOfFour = {0x30, 0x20, 0x10, 0x30, 0x20, 0x10, 0x30, 0x20, 0x10, 0x30, 0x20, 0x10};
 
 const DecodeCase decodeCases[] = {
-    decoded("Type2Bits24", header(2, 3, 2, 24) + bgr3x2, 3, 2, 24, 0x1907, rgb3x2),
-    decoded("Type2Bits32KeepsAlpha", header(2, 2, 1, 32) + Bytes{1, 2, 3, 0x40, 4, 5, 6, 0xff}, 2,
-            1, 32, 0x1908, Bytes{3, 2, 1, 0x40, 6, 5, 4, 0xff}),
-    decoded("Type2TrailingBytes", header(2, 3, 2, 24) + bgr3x2 + tgaFooter, 3, 2, 24, 0x1907,
+    decoded("Type2Bits24", tgaHeader(2, 3, 2, 24) + bgr3x2, 3, 2, 24, 0x1907, rgb3x2),
+    decoded("Type2Bits32KeepsAlpha", tgaHeader(2, 2, 1, 32) + Bytes{1, 2, 3, 0x40, 4, 5, 6, 0xff},
+            2, 1, 32, 0x1908, Bytes{3, 2, 1, 0x40, 6, 5, 4, 0xff}),
+    decoded("Type2TrailingBytes", tgaHeader(2, 3, 2, 24) + bgr3x2 + tgaFooter, 3, 2, 24, 0x1907,
             rgb3x2),
     // The descriptor is ignored: a top-left-origin file keeps its stored row order.
-    decoded("Type2TopLeftOrigin", header(2, 3, 2, 24, 0x20) + bgr3x2, 3, 2, 24, 0x1907, rgb3x2),
-    decoded("Type10RunOfFour", header(10, 2, 2, 24) + Bytes{0x83, 0x10, 0x20, 0x30}, 2, 2, 24,
+    decoded("Type2TopLeftOrigin", tgaHeader(2, 3, 2, 24, 0x20) + bgr3x2, 3, 2, 24, 0x1907, rgb3x2),
+    decoded("Type10RunOfFour", tgaHeader(10, 2, 2, 24) + Bytes{0x83, 0x10, 0x20, 0x30}, 2, 2, 24,
             0x1907, runOfFour),
     // A raw packet of four runs over the end of the first row, a run of two ends the image.
     decoded("Type10PacketsAcrossRowEnds",
-            header(10, 3, 2, 32) +
+            tgaHeader(10, 3, 2, 32) +
                 Bytes{0x03, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16} +
                 Bytes{0x81, 20, 21, 22, 23},
             3, 2, 32, 0x1908, Bytes{3,  2,  1,  4,  7,  6,  5,  8,  11, 10, 9,  12,
                                     15, 14, 13, 16, 22, 21, 20, 23, 22, 21, 20, 23}),
     decoded("Type10RunAcrossRowEnd",
-            header(10, 3, 2, 24) + Bytes{0x00, 1, 2, 3} + Bytes{0x83, 4, 5, 6} +
+            tgaHeader(10, 3, 2, 24) + Bytes{0x00, 1, 2, 3} + Bytes{0x83, 4, 5, 6} +
                 Bytes{0x00, 7, 8, 9},
             3, 2, 24, 0x1907, Bytes{3, 2, 1, 6, 5, 4, 6, 5, 4, 6, 5, 4, 6, 5, 4, 9, 8, 7}),
-    decoded("Type10TrailingBytes", header(10, 2, 2, 24) + Bytes{0x83, 0x10, 0x20, 0x30} + tgaFooter,
-            2, 2, 24, 0x1907, runOfFour),
-    decoded("Type10TopLeftOrigin", header(10, 1, 2, 32, 0x28) + Bytes{0x01, 1, 2, 3, 4, 5, 6, 7, 8},
-            1, 2, 32, 0x1908, Bytes{3, 2, 1, 4, 7, 6, 5, 8}),
+    decoded("Type10TrailingBytes",
+            tgaHeader(10, 2, 2, 24) + Bytes{0x83, 0x10, 0x20, 0x30} + tgaFooter, 2, 2, 24, 0x1907,
+            runOfFour),
+    decoded("Type10TopLeftOrigin",
+            tgaHeader(10, 1, 2, 32, 0x28) + Bytes{0x01, 1, 2, 3, 4, 5, 6, 7, 8}, 1, 2, 32, 0x1908,
+            Bytes{3, 2, 1, 4, 7, 6, 5, 8}),
 };
 
 void PrintTo(const DecodeCase& c, std::ostream* out) {
@@ -382,7 +368,7 @@ TEST(TgaReaderLongStream, DecodesAcrossBufferRefills) {
         }
         ASSERT_GT(body.size(), 4u * 64 * 1024);
         const LoadResult result =
-            load(writeFile("long.tga", header(10, width, height, bitsPerPixel) + body));
+            load(writeFile("long.tga", tgaHeader(10, width, height, bitsPerPixel) + body));
         ASSERT_TRUE(result.ok);
         EXPECT_EQ(result.pixels, expected);
     }
@@ -443,7 +429,7 @@ std::optional<Bytes> imageMagickPixels(const std::filesystem::path& file, uint32
 // order. This asks it once, with a two-row bottom-left file whose first stored row is red.
 bool imageMagickFlipsBottomLeftFiles() {
     static const bool flips = [] {
-        const auto probe = writeFile("probe.tga", header(2, 1, 2, 24, 0x00) +
+        const auto probe = writeFile("probe.tga", tgaHeader(2, 1, 2, 24, 0x00) +
                                                       Bytes{0x00, 0x00, 0xff, 0xff, 0x00, 0x00});
         const auto pixels = imageMagickPixels(probe, 24);
         EXPECT_TRUE(pixels && pixels->size() == 6u);
