@@ -324,6 +324,12 @@ private:
                                        std::string(field.text));
                 return;
             }
+            if (track.type != DatarefType::Int && std::isfinite(*value) &&
+                std::fabs(*value) > std::numeric_limits<float>::max()) {
+                fail(field.column, std::string(field.text) +
+                                       " is beyond a float's range; write inf for infinity");
+                return;
+            }
             addKey(trackIndex, *time, *value, field.column);
         }
     }
@@ -465,6 +471,10 @@ std::optional<double> sampleTrack(const Track& track, double time) {
         return from.value;
     }
     const Keyframe& to = *after;
+    // Infinities and NaN do not blend: such a value holds until the next keyframe.
+    if (from.value == to.value || !std::isfinite(from.value) || !std::isfinite(to.value)) {
+        return from.value;
+    }
     double fraction = (time - from.time) / (to.time - from.time);
     return from.value + (to.value - from.value) * fraction;
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <set>
 
 namespace sim {
@@ -114,6 +116,19 @@ TEST(ProfileTest, StatementsTablesAndArrayElements) {
     EXPECT_EQ(sampleTrack(*speed, 4), 15);
 }
 
+TEST(ProfileTest, FloatsMayBeInfiniteOrNotANumber) {
+    // Such a value does not blend with its neighbours: it holds until the next keyframe.
+    ParseResult result = parseOk("time,sim/flightmodel/misc/slip\n"
+                                 "0,-inf\n1,-inf\n2,nan\n3,3.4e38\n4,-3.4e38\n");
+    const Track& slip = result.profile.tracks.at(0);
+    const double infinity = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(sampleTrack(slip, 0), -infinity);
+    EXPECT_EQ(sampleTrack(slip, 1.5), -infinity);
+    EXPECT_TRUE(std::isnan(*sampleTrack(slip, 2.5)));
+    EXPECT_EQ(sampleTrack(slip, 3.5), 0); // the largest floats still blend
+    EXPECT_EQ(sampleTrack(slip, 4), -3.4e38);
+}
+
 TEST(ProfileTest, UnknownDatarefsWarnAndTheirColumnsAreIgnored) {
     ParseResult result = parseOk("time,sim/no/such/dataref,sim/flightmodel/misc/slip\n"
                                  "0,not even a number,2\n");
@@ -143,6 +158,8 @@ TEST(ProfileTest, EachKindOfErrorNamesItsPlace) {
         fails(header + "0,abc,1017\n", "2:3: \"abc\" is not a number"),
         fails(header + "0,100,1017.5\n",
               "2:7: \"sim/graphics/view/view_type\" holds a whole number; found 1017.5"),
+        fails(header + "0,1e39,1017\n",
+              "2:3: 1e39 is beyond a float's range; write inf for infinity"),
         fails(header + "0,100\n", "2:3: this row has 1 values but the header names 2 columns"),
         fails(header + "0,100,1017,5\n",
               "2:12: this row has 3 values but the header names 2 columns"),
