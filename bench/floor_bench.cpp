@@ -6,20 +6,19 @@
 //
 // The OpenGL entry points are this program's own (exported, so the module binds to them before
 // the system library): they count, and while capturing they append each call to the host's trace.
+#include "bench/approach_flight.h"
+#include "bench/ratio_reporter.h"
 #include "host/module_loader.h"
 #include "host/sim_host.h"
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <GL/gl.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -362,56 +361,6 @@ void replay(const CallStream& calls) {
 
 // ---- the frames ---------------------------------------------------------------------------------
 
-struct Setting {
-    const char* dataref;
-    float value;
-    bool isInt;
-};
-
-// An ILS approach in a climbing turn: every needle off its rest, a marker, the flight director,
-// the DME and the gear down, so both panels draw all they can.
-const Setting approach[] = {
-    {                                "sim/graphics/view/view_type",   1017,  true},
-    {          "sim/cockpit2/gauges/indicators/airspeed_kts_pilot", 112.5f, false},
-    {               "sim/cockpit2/gauges/indicators/vvi_fpm_pilot",    650, false},
-    {                            "sim/flightmodel/position/magpsi", 274.2f, false},
-    {                                 "sim/flightmodel/misc/h_ind",   2480, false},
-    {          "sim/cockpit2/autopilot/heading_dial_deg_mag_pilot",    280, false},
-    {                             "sim/flightmodel/position/theta",   4.5f, false},
-    {                               "sim/flightmodel/position/phi",    -12, false},
-    {                        "sim/flightmodel/misc/turnrate_roll2",     -9, false},
-    {                                  "sim/flightmodel/misc/slip",   0.4f, false},
-    {"sim/cockpit2/gauges/actuators/barometer_setting_in_hg_pilot", 29.92f, false},
-    {           "sim/cockpit2/radios/indicators/middle_marker_lit",      1,  true},
-    {                "sim/cockpit2/autopilot/flight_director_mode",      2,  true},
-    {           "sim/cockpit2/autopilot/flight_director_pitch_deg",      3, false},
-    {            "sim/cockpit2/autopilot/flight_director_roll_deg",     -8, false},
-    {                                  "sim/aircraft/view/acf_Vfe",     85, false},
-    {                                  "sim/aircraft/view/acf_Vno",    129, false},
-    {                                  "sim/aircraft/view/acf_Vne",    163, false},
-    {                "sim/cockpit2/radios/indicators/nav1_has_dme",      1,  true},
-    {        "sim/cockpit2/radios/indicators/nav1_dme_distance_nm",   7.4f, false},
-    {           "sim/cockpit2/radios/indicators/nav1_dme_time_min",  3.95f, false},
-    {        "sim/cockpit2/radios/indicators/nav1_hdef_dots_pilot",  -0.6f, false},
-    {        "sim/cockpit2/radios/indicators/nav1_vdef_dots_pilot",   0.3f, false},
-};
-
-// A simulator folder with a small atlas, the working directory of the run.
-std::filesystem::path prepareSimulatorFolder() {
-    char pattern[] = "/tmp/lumora-floor-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
-        std::perror("mkdtemp");
-        std::exit(1);
-    }
-    const std::filesystem::path folder = pattern;
-    std::filesystem::create_directories(folder / "Resources" / "Plugins");
-    const unsigned char file[18 + 3] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0};
-    std::ofstream(folder / "Resources" / "Plugins" / "Lumora.tga", std::ios::binary)
-        .write(reinterpret_cast<const char*>(file), sizeof file);
-    std::filesystem::current_path(folder);
-    return folder;
-}
-
 // The module started and posed for one panel, with the frame it draws recorded and decoded.
 struct PosedFrame {
     simhost::Module module;
@@ -431,14 +380,10 @@ PosedFrame poseFrame(bool glass) {
         posed.error = "cannot start the module: " + posed.module.error();
         return posed;
     }
-    for (const Setting& setting : approach) {
-        if (setting.isInt) {
-            simhost::setInt(setting.dataref, static_cast<int>(setting.value));
-        } else {
-            simhost::setFloat(setting.dataref, setting.value);
-        }
-    }
-    simhost::setFloatArray("sim/flightmodel2/gear/deploy_ratio", std::vector<float>(10, 1.0f));
+    // Both panels fly the whole approach, so each draws all it can.
+    benchsupport::applySettings(benchsupport::gaApproach);
+    benchsupport::applySettings(benchsupport::glassApproach);
+    benchsupport::lowerGear();
     if (glass) {
         simhost::pressCommand("sim/view/lumora_select");
     }
@@ -504,36 +449,16 @@ BENCHMARK_CAPTURE(benchReplay, ga, false);
 BENCHMARK_CAPTURE(benchDrawCallback, glass, true);
 BENCHMARK_CAPTURE(benchReplay, glass, true);
 
-// Keeps each run's time per frame so the ratios can be printed after the console table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // With --benchmark_repetitions the median stands for the run.
-        for (const Run& run : runs) {
-            if (run.error_occurred) {
-                continue;
-            }
-            if (run.run_type == Run::RT_Iteration) {
-                seconds.try_emplace(run.run_name.str(), run.GetAdjustedRealTime());
-            } else if (run.aggregate_name == "median") {
-                seconds[run.run_name.str()] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::filesystem::path folder = prepareSimulatorFolder();
+    const std::filesystem::path folder =
+        benchsupport::enterSimulatorFolder("/tmp/lumora-floor-XXXXXX");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    RatioReporter reporter;
+    benchsupport::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\ndraw callback / replay of its calls (target <= 1.5):\n");
     for (const char* panel : {"ga", "glass"}) {

@@ -2,18 +2,15 @@
 // and per frame the heap allocations (target 0), the dataref reads (31 shown, 1 hidden) and the
 // GL and host calls. One scenario per frame kind: add a function that poses the
 // simulator and a BENCHMARK_CAPTURE line.
+#include "bench/approach_flight.h"
 #include "host/module_loader.h"
 #include "host/sim_host.h"
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <new>
 #include <vector>
 
@@ -75,53 +72,16 @@ namespace {
 
 const char* const viewTypeRef = "sim/graphics/view/view_type";
 
-// A small valid atlas in a simulator folder of our own, the working directory of the run.
-void prepareSimulatorFolder() {
-    char pattern[] = "/tmp/lumora-bench-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
-        std::perror("mkdtemp");
-        std::exit(1);
-    }
-    const std::filesystem::path folder = pattern;
-    std::filesystem::create_directories(folder / "Resources" / "Plugins");
-    std::ofstream atlas(folder / "Resources" / "Plugins" / "Lumora.tga", std::ios::binary);
-    const unsigned char file[18 + 3] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0};
-    atlas.write(reinterpret_cast<const char*>(file), sizeof file);
-    atlas.close();
-    std::filesystem::current_path(folder);
-}
-
 // A climbing turn on the approach: every needle off its rest, a marker and the gear lit.
 void poseGaFlight() {
-    simhost::setInt(viewTypeRef, 1017);
-    simhost::setFloat("sim/cockpit2/gauges/indicators/airspeed_kts_pilot", 112.5f);
-    simhost::setFloat("sim/cockpit2/gauges/indicators/vvi_fpm_pilot", 650.0f);
-    simhost::setFloat("sim/flightmodel/position/magpsi", 274.2f);
-    simhost::setFloat("sim/flightmodel/misc/h_ind", 2480.0f);
-    simhost::setFloat("sim/cockpit2/autopilot/heading_dial_deg_mag_pilot", 280.0f);
-    simhost::setFloat("sim/flightmodel/position/theta", 4.5f);
-    simhost::setFloat("sim/flightmodel/position/phi", -12.0f);
-    simhost::setFloat("sim/flightmodel/misc/turnrate_roll2", -9.0f);
-    simhost::setFloat("sim/flightmodel/misc/slip", 0.4f);
-    simhost::setFloat("sim/cockpit2/gauges/actuators/barometer_setting_in_hg_pilot", 29.92f);
-    simhost::setInt("sim/cockpit2/radios/indicators/middle_marker_lit", 1);
-    simhost::setFloatArray("sim/flightmodel2/gear/deploy_ratio", std::vector<float>(10, 1.0f));
+    benchsupport::applySettings(benchsupport::gaApproach);
+    benchsupport::lowerGear();
 }
 
 // The same flight on the Glass panel, with the flight director, the DME and the speed bands.
 void poseGlassFlight() {
     poseGaFlight();
-    simhost::setInt("sim/cockpit2/autopilot/flight_director_mode", 2);
-    simhost::setFloat("sim/cockpit2/autopilot/flight_director_pitch_deg", 3.0f);
-    simhost::setFloat("sim/cockpit2/autopilot/flight_director_roll_deg", -8.0f);
-    simhost::setFloat("sim/aircraft/view/acf_Vfe", 85.0f);
-    simhost::setFloat("sim/aircraft/view/acf_Vno", 129.0f);
-    simhost::setFloat("sim/aircraft/view/acf_Vne", 163.0f);
-    simhost::setInt("sim/cockpit2/radios/indicators/nav1_has_dme", 1);
-    simhost::setFloat("sim/cockpit2/radios/indicators/nav1_dme_distance_nm", 7.4f);
-    simhost::setFloat("sim/cockpit2/radios/indicators/nav1_dme_time_min", 3.95f);
-    simhost::setFloat("sim/cockpit2/radios/indicators/nav1_hdef_dots_pilot", -0.6f);
-    simhost::setFloat("sim/cockpit2/radios/indicators/nav1_vdef_dots_pilot", 0.3f);
+    benchsupport::applySettings(benchsupport::glassApproach);
     simhost::pressCommand("sim/view/lumora_select");
 }
 
@@ -176,7 +136,7 @@ BENCHMARK_CAPTURE(measureFrame, hidden, poseHiddenFrame);
 } // namespace
 
 int main(int argc, char** argv) {
-    prepareSimulatorFolder();
+    benchsupport::enterSimulatorFolder("/tmp/lumora-bench-XXXXXX");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

@@ -3,6 +3,7 @@
 // bits. Both read from the page cache. The made images store their top row first, so stb_image
 // decodes without flipping: both readers do the same work. Prints ours / stb_image per file.
 #include "atlas/atlas_image.h"
+#include "bench/ratio_reporter.h"
 #include "shell/alert.h"
 #include "tests/support/tga_files.h"
 
@@ -15,7 +16,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -117,27 +117,6 @@ void benchStb(benchmark::State& state, const std::string& path) {
     }
 }
 
-// Keeps each run's time per iteration so the ratios can be printed after the console table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // With --benchmark_repetitions the median stands for the run.
-        for (const Run& run : runs) {
-            if (run.error_occurred) {
-                continue;
-            }
-            if (run.run_type == Run::RT_Iteration) {
-                seconds.try_emplace(run.run_name.str(), run.GetAdjustedRealTime());
-            } else if (run.aggregate_name == "median") {
-                seconds[run.run_name.str()] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -152,7 +131,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("read/stb_image/" + file.name).c_str(), benchStb, file.path)
             ->Unit(benchmark::kMillisecond);
     }
-    RatioReporter reporter;
+    benchsupport::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nours / stb_image (target <= 1.0):\n");
     for (const BenchFile& file : files) {

@@ -1,0 +1,89 @@
+// What the frame benchmarks share: the approach flight they pose and the simulator folder they
+// run in.
+#pragma once
+
+#include "host/sim_host.h"
+#include "tests/support/tga_files.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace benchsupport {
+
+struct Setting {
+    const char* dataref;
+    float value;
+    bool isInt;
+};
+
+// An ILS approach in a climbing turn: every GA needle off its rest, a marker lit.
+inline constexpr Setting gaApproach[] = {
+    {                                "sim/graphics/view/view_type",   1017,  true},
+    {          "sim/cockpit2/gauges/indicators/airspeed_kts_pilot", 112.5f, false},
+    {               "sim/cockpit2/gauges/indicators/vvi_fpm_pilot",    650, false},
+    {                            "sim/flightmodel/position/magpsi", 274.2f, false},
+    {                                 "sim/flightmodel/misc/h_ind",   2480, false},
+    {          "sim/cockpit2/autopilot/heading_dial_deg_mag_pilot",    280, false},
+    {                             "sim/flightmodel/position/theta",   4.5f, false},
+    {                               "sim/flightmodel/position/phi",    -12, false},
+    {                        "sim/flightmodel/misc/turnrate_roll2",     -9, false},
+    {                                  "sim/flightmodel/misc/slip",   0.4f, false},
+    {"sim/cockpit2/gauges/actuators/barometer_setting_in_hg_pilot", 29.92f, false},
+    {           "sim/cockpit2/radios/indicators/middle_marker_lit",      1,  true},
+};
+
+// What the same approach adds for the Glass panel: the flight director, the speed bands, the DME
+// and the deviations.
+inline constexpr Setting glassApproach[] = {
+    {        "sim/cockpit2/autopilot/flight_director_mode",     2,  true},
+    {   "sim/cockpit2/autopilot/flight_director_pitch_deg",     3, false},
+    {    "sim/cockpit2/autopilot/flight_director_roll_deg",    -8, false},
+    {                          "sim/aircraft/view/acf_Vfe",    85, false},
+    {                          "sim/aircraft/view/acf_Vno",   129, false},
+    {                          "sim/aircraft/view/acf_Vne",   163, false},
+    {        "sim/cockpit2/radios/indicators/nav1_has_dme",     1,  true},
+    {"sim/cockpit2/radios/indicators/nav1_dme_distance_nm",  7.4f, false},
+    {   "sim/cockpit2/radios/indicators/nav1_dme_time_min", 3.95f, false},
+    {"sim/cockpit2/radios/indicators/nav1_hdef_dots_pilot", -0.6f, false},
+    {"sim/cockpit2/radios/indicators/nav1_vdef_dots_pilot",  0.3f, false},
+};
+
+inline void applySettings(std::span<const Setting> settings) {
+    for (const Setting& setting : settings) {
+        if (setting.isInt) {
+            simhost::setInt(setting.dataref, static_cast<int>(setting.value));
+        } else {
+            simhost::setFloat(setting.dataref, setting.value);
+        }
+    }
+}
+
+inline void lowerGear() {
+    simhost::setFloatArray("sim/flightmodel2/gear/deploy_ratio", std::vector<float>(10, 1.0f));
+}
+
+// A simulator folder with a 1 x 1 atlas, made from a mkdtemp pattern and entered as the working
+// directory of the run.
+inline std::filesystem::path enterSimulatorFolder(std::string pattern) {
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::perror("mkdtemp");
+        std::exit(1);
+    }
+    const std::filesystem::path folder = pattern;
+    std::filesystem::create_directories(folder / "Resources" / "Plugins");
+    const hosttest::Bytes file = hosttest::tgaFile(2, 1, 1, 24, hosttest::Bytes(3, 0));
+    std::ofstream(folder / "Resources" / "Plugins" / "Lumora.tga", std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()),
+               static_cast<std::streamsize>(file.size()));
+    std::filesystem::current_path(folder);
+    return folder;
+}
+
+} // namespace benchsupport
