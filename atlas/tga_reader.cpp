@@ -104,15 +104,15 @@ bool failAndRelease(TgaFailure failure, AtlasImage& image, std::FILE* file) {
     return false;
 }
 
-// The start both body readers share: the image specification, its checks and the allocation.
+// The start both body readers share: the size and depth fields, their checks and the allocation.
 bool readImageSpecification(AtlasImage& image, std::FILE* file) {
     if (std::fread(tga.imageSpecification, 1, 6, file) != 6) {
         return failAndClose(TgaFailure::readInfoHeader, file);
     }
-    const unsigned char* spec = tga.imageSpecification;
-    image.width = spec[0] + 256u * spec[1];
-    image.height = spec[2] + 256u * spec[3];
-    image.bitsPerPixel = spec[4];
+    const unsigned char* fields = tga.imageSpecification;
+    image.width = fields[0] + 256u * fields[1];
+    image.height = fields[2] + 256u * fields[3];
+    image.bitsPerPixel = fields[4];
     tga.width = image.width;
     tga.height = image.height;
     tga.bitsPerPixel = image.bitsPerPixel;
