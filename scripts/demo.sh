@@ -3,6 +3,11 @@
 # where the pictures are. Extra arguments go to lumora-sim (for example --window).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ "$(id -u)" -eq 0 ]; then
+    bash scripts/install-deps.sh core
+else
+    echo "demo: not root, so no packages are installed; the build needs those of scripts/install-deps.sh core" >&2
+fi
 build=build/default
 cmake --preset default >/dev/null
 cmake --build "$build" --target Lumora lumora_atlas lumora-sim

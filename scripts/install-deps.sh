@@ -4,8 +4,8 @@ set -euo pipefail
 
 core=(cmake ninja-build g++ pkg-config git libgtest-dev libgmock-dev libbenchmark-dev libgl-dev
       libgl1-mesa-dri libegl-dev libpng-dev libcairo2-dev libfontconfig-dev fonts-dejavu-core
-      imagemagick binutils)
-tools=(clang clang-format libclang-rt-14-dev libstb-dev libglfw3-dev xvfb xauth xdotool)
+      libglfw3-dev imagemagick binutils)
+tools=(clang clang-format libclang-rt-14-dev libstb-dev xvfb xauth xdotool)
 windows=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 zip wine wine64 wine32:i386)
 
 if [ "$(id -u)" -ne 0 ]; then
