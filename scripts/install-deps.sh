@@ -6,7 +6,7 @@ core=(cmake ninja-build g++ pkg-config git libgtest-dev libgmock-dev libbenchmar
       libgl1-mesa-dri libegl-dev libpng-dev libcairo2-dev libfontconfig-dev fonts-dejavu-core
       libglfw3-dev imagemagick binutils)
 tools=(clang clang-format libclang-rt-14-dev libstb-dev xvfb xauth xdotool)
-windows=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 zip wine wine64 wine32:i386)
+windows=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 zip unzip wine wine64 wine32:i386)
 
 if [ "$(id -u)" -ne 0 ]; then
     echo "install-deps: run as root (apt-get installs packages)" >&2
