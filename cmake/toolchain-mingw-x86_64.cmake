@@ -1,17 +1,4 @@
-# Cross build for x86_64 Windows with Debian's mingw-w64 (the posix thread variant throughout).
-set(CMAKE_SYSTEM_NAME Windows)
+# Cross build for x86-64 Windows with Debian's mingw-w64.
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-
 set(lumora_mingw_triple x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${lumora_mingw_triple}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${lumora_mingw_triple}-g++-posix)
-set(CMAKE_RC_COMPILER ${lumora_mingw_triple}-windres)
-set(CMAKE_DLLTOOL ${lumora_mingw_triple}-dlltool)
-set(CMAKE_OBJDUMP ${lumora_mingw_triple}-objdump)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${lumora_mingw_triple})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
+include(${CMAKE_CURRENT_LIST_DIR}/toolchain-mingw-common.cmake)
