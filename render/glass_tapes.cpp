@@ -177,6 +177,13 @@ int32_t truncatedQuotient(float value, double divisor) {
     return truncateToInt32(static_cast<double>(value) / divisor);
 }
 
+// A counter shows the value's magnitude, and from `limit` on the steady reading it stops at. A
+// NaN stays NaN: no reading.
+float counterReading(float value, float limit, float steady) {
+    const float magnitude = std::fabs(value);
+    return magnitude >= limit ? steady : magnitude;
+}
+
 } // namespace
 
 void drawSpeedTapeScale() {
@@ -188,12 +195,10 @@ void drawAltitudeTapeScale() {
 }
 
 void drawAirspeedCounter() {
-    float a = std::fabs(flightData.airspeedKts);
+    // Beyond three digits the counter stops at its highest steady reading.
+    const float a = counterReading(flightData.airspeedKts, 1000.0f, 999.0f);
     if (std::isnan(a)) {
         return; // no reading: the box stays blank
-    }
-    if (a >= 1000.0f) {
-        a = 999.0f; // beyond three digits the counter stops at its highest steady reading
     }
     const int32_t hundreds = truncatedQuotient(a, 100.0);
     const float a1 = a - static_cast<float>(100 * hundreds);
@@ -210,12 +215,10 @@ void drawAirspeedCounter() {
 }
 
 void drawAltitudeCounter() {
-    float a = std::fabs(flightData.altitudeFt);
+    // Beyond five digits the counter stops at its highest steady reading.
+    const float a = counterReading(flightData.altitudeFt, 100000.0f, 99990.0f);
     if (std::isnan(a)) {
         return; // no reading: the box stays blank
-    }
-    if (a >= 100000.0f) {
-        a = 99990.0f; // beyond five digits the counter stops at its highest steady reading
     }
     const int32_t tenThousands = truncatedQuotient(a, 10000.0);
     const float r1 = a - static_cast<float>(10000 * tenThousands);
