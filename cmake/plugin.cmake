@@ -28,6 +28,8 @@ set_target_properties(Lumora PROPERTIES
 if(NOT WIN32)
   # The five entry points are the module's whole surface; the host's functions stay undefined
   # and resolve from the simulator's process when it loads the module.
+  # libGL.so.1 rather than the newer libOpenGL.so.0: every Linux OpenGL driver provides it.
+  set(OpenGL_GL_PREFERENCE LEGACY)
   find_package(OpenGL REQUIRED)
   target_link_libraries(Lumora PRIVATE OpenGL::GL)
   target_link_options(Lumora PRIVATE
