@@ -354,6 +354,14 @@ public:
         return true;
     }
 
+    bool loadAndStart(simhost::Module& module, const std::string& path) {
+        if (!load(module, path)) {
+            return false;
+        }
+        start(module);
+        return true;
+    }
+
     void start(simhost::Module& module) {
         step("XPluginStart", [&] { note("XPluginStart -> " + std::to_string(module.start())); });
         note(std::string("name \"") + module.name() + "\", signature \"" + module.signature() +
@@ -422,10 +430,9 @@ bool runStartGoodAtlas(const Context& c) {
     Scenario s("start_good_atlas", c.work, c.output);
     s.writeAtlas(rleAtlas());
     simhost::Module module;
-    if (!s.load(module, c.modulePath)) {
+    if (!s.loadAndStart(module, c.modulePath)) {
         return false;
     }
-    s.start(module);
     s.step("XPluginEnable", [&] { s.note("-> " + std::to_string(module.enable())); });
     apply(cruise);
     for (float t : {0.0f, 5.0f, 9.99999905f, 10.0f, 100.0f}) {
@@ -456,10 +463,9 @@ bool runStartShippedAtlas(const Context& c) {
     }
     s.writeAtlas(atlas);
     simhost::Module module;
-    if (!s.load(module, c.modulePath)) {
+    if (!s.loadAndStart(module, c.modulePath)) {
         return false;
     }
-    s.start(module);
     apply(cruise);
     simhost::setElapsedTime(4.0f);
     s.frame("splash and GA panel");
@@ -474,10 +480,9 @@ bool runStartUncompressedAtlas(const Context& c) {
     Scenario s("start_uncompressed_atlas", c.work, c.output);
     s.writeAtlas(uncompressedAtlas());
     simhost::Module module;
-    if (!s.load(module, c.modulePath)) {
+    if (!s.loadAndStart(module, c.modulePath)) {
         return false;
     }
-    s.start(module);
     apply(cruise);
     simhost::setElapsedTime(3.0f);
     s.frame("splash and GA panel");
@@ -492,10 +497,9 @@ bool runStartBadAtlas(const Context& c, const char* name, const std::vector<unsi
         s.writeAtlas(*atlas);
     }
     simhost::Module module;
-    if (!s.load(module, c.modulePath)) {
+    if (!s.loadAndStart(module, c.modulePath)) {
         return false;
     }
-    s.start(module);
     apply(cruise);
     simhost::setElapsedTime(1.0f);
     s.frame("nothing drawn");
@@ -531,10 +535,9 @@ bool runStartWithoutViewType(const Context& c) {
     apply(cruise);
     simhost::removeDataref(viewTypeName);
     simhost::Module module;
-    if (!s.load(module, c.modulePath)) {
+    if (!s.loadAndStart(module, c.modulePath)) {
         return false;
     }
-    s.start(module);
     simhost::setElapsedTime(20.0f);
     s.frame("hidden");
     s.press(forceOn);
@@ -581,10 +584,9 @@ bool runCommands(const Context& c) {
     s.writeAtlas(rleAtlas());
     apply(cruise);
     simhost::Module module;
-    if (!s.load(module, c.modulePath)) {
+    if (!s.loadAndStart(module, c.modulePath)) {
         return false;
     }
-    s.start(module);
     simhost::setElapsedTime(30.0f);
     s.mouse(5, 5, 1);
     s.mouse(105, 55, 2);
@@ -632,10 +634,9 @@ bool runDrag(const Context& c) {
     s.writeAtlas(rleAtlas());
     apply(cruise);
     simhost::Module module;
-    if (!s.load(module, c.modulePath)) {
+    if (!s.loadAndStart(module, c.modulePath)) {
         return false;
     }
-    s.start(module);
     simhost::setElapsedTime(30.0f);
     s.press(larger);
     s.mouse(20, 30, 1);
@@ -663,10 +664,9 @@ bool runPanelFrames(const Context& c, const char* name, bool glass) {
     s.writeAtlas(rleAtlas());
     apply(cruise);
     simhost::Module module;
-    if (!s.load(module, c.modulePath)) {
+    if (!s.loadAndStart(module, c.modulePath)) {
         return false;
     }
-    s.start(module);
     simhost::setElapsedTime(60.0f);
     if (glass) {
         s.press(select);
