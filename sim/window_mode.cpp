@@ -37,6 +37,11 @@ struct HeldKey {
 struct WindowState {
     int height = 0;
     bool buttonDown = false;
+    // Where the last pointer event put the cursor. A button event is placed here rather than by
+    // asking for the pointer now: when frames are slow the pointer may have moved on since.
+    bool cursorKnown = false;
+    double cursorX = 0;
+    double cursorY = 0;
     bool paused = false;
     bool quit = false;
     bool printGeometry = false;
@@ -85,23 +90,29 @@ void onMouseButton(GLFWwindow* window, int button, int action, int) {
     if (button != GLFW_MOUSE_BUTTON_LEFT) {
         return;
     }
-    double cx = 0;
-    double cy = 0;
-    glfwGetCursorPos(window, &cx, &cy);
+    WindowState& s = *state(window);
+    if (!s.cursorKnown) {
+        glfwGetCursorPos(window, &s.cursorX, &s.cursorY);
+        s.cursorKnown = true;
+    }
     int x = 0;
     int y = 0;
-    cursorPoint(window, cx, cy, x, y);
+    cursorPoint(window, s.cursorX, s.cursorY, x, y);
     if (action == GLFW_PRESS) {
-        state(window)->buttonDown = true;
+        s.buttonDown = true;
         simhost::routeMouse(x, y, 1);
-    } else if (action == GLFW_RELEASE && state(window)->buttonDown) {
-        state(window)->buttonDown = false;
+    } else if (action == GLFW_RELEASE && s.buttonDown) {
+        s.buttonDown = false;
         simhost::routeMouse(x, y, 3);
     }
 }
 
 void onCursor(GLFWwindow* window, double cx, double cy) {
-    if (!state(window)->buttonDown) {
+    WindowState& s = *state(window);
+    s.cursorKnown = true;
+    s.cursorX = cx;
+    s.cursorY = cy;
+    if (!s.buttonDown) {
         return;
     }
     int x = 0;
