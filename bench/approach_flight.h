@@ -2,13 +2,10 @@
 // run in.
 #pragma once
 
+#include "bench/scratch_folder.h"
 #include "host/sim_host.h"
 #include "tests/support/tga_files.h"
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <span>
@@ -69,14 +66,10 @@ inline void lowerGear() {
     simhost::setFloatArray("sim/flightmodel2/gear/deploy_ratio", std::vector<float>(10, 1.0f));
 }
 
-// A simulator folder with a 1 x 1 atlas, made from a mkdtemp pattern and entered as the working
-// directory of the run.
-inline std::filesystem::path enterSimulatorFolder(std::string pattern) {
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::perror("mkdtemp");
-        std::exit(1);
-    }
-    const std::filesystem::path folder = pattern;
+// A simulator folder with a 1 x 1 atlas, made fresh for the run (and removed when it ends) and
+// entered as its working directory.
+inline std::filesystem::path enterSimulatorFolder(const std::string& name) {
+    const std::filesystem::path folder = makeScratchFolder(name);
     std::filesystem::create_directories(folder / "Resources" / "Plugins");
     const hosttest::Bytes file = hosttest::tgaFile(2, 1, 1, 24, hosttest::Bytes(3, 0));
     std::ofstream(folder / "Resources" / "Plugins" / "Lumora.tga", std::ios::binary)

@@ -8,6 +8,7 @@
 // the system library): they count, and while capturing they append each call to the host's trace.
 #include "bench/approach_flight.h"
 #include "bench/ratio_reporter.h"
+#include "host/gl_entry_points.h"
 #include "host/module_loader.h"
 #include "host/sim_host.h"
 
@@ -49,80 +50,54 @@ TraceArg i(int64_t v) {
     return TraceArg::integer(v);
 }
 
-} // namespace
+// The names host/gl_entry_points.h writes the traced arguments with; the replay takes every
+// enumerant as a plain integer.
+TraceArg traceInt(int64_t value) {
+    return i(value);
+}
+TraceArg traceEnum(GLenum value) {
+    return i(value);
+}
+TraceArg traceMode(GLenum value) {
+    return i(value);
+}
+TraceArg traceBlend(GLenum value) {
+    return i(value);
+}
+TraceArg traceFloat(GLfloat value) {
+    return f(value);
+}
+TraceArg traceDouble(GLdouble value) {
+    return d(value);
+}
 
-#define LUMORA_SINK extern "C" __attribute__((visibility("default")))
-// Counts the call; only while capturing are its arguments built, so a timed call costs a count.
-#define LUMORA_COUNT(name, ...)                                                                    \
-    do {                                                                                           \
-        ++glCallCount;                                                                             \
-        if (capturing) {                                                                           \
-            capture(name, {__VA_ARGS__});                                                          \
-        }                                                                                          \
-    } while (false)
-
-LUMORA_SINK void glBegin(GLenum mode) {
-    LUMORA_COUNT("glBegin", i(mode));
-}
-LUMORA_SINK void glEnd() {
-    LUMORA_COUNT("glEnd");
-}
-LUMORA_SINK void glVertex2f(GLfloat x, GLfloat y) {
-    LUMORA_COUNT("glVertex2f", f(x), f(y));
-}
-LUMORA_SINK void glVertex2d(GLdouble x, GLdouble y) {
-    LUMORA_COUNT("glVertex2d", d(x), d(y));
-}
-LUMORA_SINK void glTexCoord2f(GLfloat s, GLfloat t) {
-    LUMORA_COUNT("glTexCoord2f", f(s), f(t));
-}
-LUMORA_SINK void glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
-    LUMORA_COUNT("glColor4f", f(r), f(g), f(b), f(a));
-}
-LUMORA_SINK void glEnable(GLenum cap) {
-    LUMORA_COUNT("glEnable", i(cap));
-}
-LUMORA_SINK void glDisable(GLenum cap) {
-    LUMORA_COUNT("glDisable", i(cap));
-}
-LUMORA_SINK void glBlendFunc(GLenum source, GLenum destination) {
-    LUMORA_COUNT("glBlendFunc", i(source), i(destination));
-}
-LUMORA_SINK void glPushMatrix() {
-    LUMORA_COUNT("glPushMatrix");
-}
-LUMORA_SINK void glPopMatrix() {
-    LUMORA_COUNT("glPopMatrix");
-}
-LUMORA_SINK void glScalef(GLfloat x, GLfloat y, GLfloat z) {
-    LUMORA_COUNT("glScalef", f(x), f(y), f(z));
-}
-LUMORA_SINK void glTranslated(GLdouble x, GLdouble y, GLdouble z) {
-    LUMORA_COUNT("glTranslated", d(x), d(y), d(z));
-}
-LUMORA_SINK void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
-    LUMORA_COUNT("glRotatef", f(angle), f(x), f(y), f(z));
-}
-LUMORA_SINK void glScissor(GLint x, GLint y, GLsizei width, GLsizei height) {
-    LUMORA_COUNT("glScissor", i(x), i(y), i(width), i(height));
-}
-LUMORA_SINK void glHint(GLenum target, GLenum mode) {
-    LUMORA_COUNT("glHint", i(target), i(mode));
-}
-LUMORA_SINK void glLineWidth(GLfloat width) {
-    LUMORA_COUNT("glLineWidth", f(width));
-}
-// Start-up only: the texture the atlas becomes.
-LUMORA_SINK void glGenTextures(GLsizei n, GLuint* textures) {
-    for (GLsizei k = 0; k < n; ++k) {
+// Start-up only: the texture the atlas becomes; the other special calls just count.
+void glGenTexturesBody(GLsizei n, GLuint* textures) {
+    for (GLsizei k = 0; textures != nullptr && k < n; ++k) {
         textures[k] = nextTextureName++;
     }
 }
-LUMORA_SINK void glBindTexture(GLenum, GLuint) {}
-LUMORA_SINK void glTexImage2D(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum,
-                              const void*) {}
-LUMORA_SINK void glTexParameteri(GLenum, GLenum, GLint) {}
-LUMORA_SINK void glPixelStorei(GLenum, GLint) {}
+void glDeleteTexturesBody(GLsizei, const GLuint*) {}
+void glTexImage2DBody(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*) {}
+void glPixelStoreiBody(GLenum, GLint) {}
+
+} // namespace
+
+// Counts the call; only while capturing are its arguments built, so a timed call costs a count.
+#define LUMORA_SINK_TRACED(name, parameters, traced)                                               \
+    extern "C" __attribute__((visibility("default"))) void name parameters {                       \
+        ++glCallCount;                                                                             \
+        if (capturing) {                                                                           \
+            capture(#name, {LUMORA_GL_UNWRAP traced});                                             \
+        }                                                                                          \
+    }
+#define LUMORA_SINK_SPECIAL(name, parameters, arguments)                                           \
+    extern "C" __attribute__((visibility("default"))) void name parameters {                       \
+        ++glCallCount;                                                                             \
+        name##Body arguments;                                                                      \
+    }
+LUMORA_GL_TRACED_ENTRY_POINTS(LUMORA_SINK_TRACED)
+LUMORA_GL_SPECIAL_ENTRY_POINTS(LUMORA_SINK_SPECIAL)
 
 namespace {
 
@@ -452,8 +427,7 @@ BENCHMARK_CAPTURE(benchReplay, glass, true);
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::filesystem::path folder =
-        benchsupport::enterSimulatorFolder("/tmp/lumora-floor-XXXXXX");
+    benchsupport::enterSimulatorFolder("floor");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
@@ -468,8 +442,6 @@ int main(int argc, char** argv) {
             std::printf("  %-6s %.2f\n", panel, frame->second / floor->second);
         }
     }
-    std::filesystem::current_path("/");
-    std::filesystem::remove_all(folder);
     benchmark::Shutdown();
     return 0;
 }

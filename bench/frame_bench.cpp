@@ -136,7 +136,7 @@ BENCHMARK_CAPTURE(measureFrame, hidden, poseHiddenFrame);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchsupport::enterSimulatorFolder("/tmp/lumora-bench-XXXXXX");
+    benchsupport::enterSimulatorFolder("frame");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

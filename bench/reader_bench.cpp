@@ -4,6 +4,7 @@
 // decodes without flipping: both readers do the same work. Prints ours / stb_image per file.
 #include "atlas/atlas_image.h"
 #include "bench/ratio_reporter.h"
+#include "bench/scratch_folder.h"
 #include "shell/alert.h"
 #include "tests/support/tga_files.h"
 
@@ -19,9 +20,9 @@
 #include <string>
 #include <vector>
 
+// A failed load is reported by the benchmark that made it.
 void showAlert(const char* text, const char* caption) {
     std::fprintf(stderr, "reader_bench: %s: %s\n", caption, text);
-    std::abort();
 }
 
 namespace {
@@ -121,9 +122,7 @@ void benchStb(benchmark::State& state, const std::string& path) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         ("lumora_reader_bench_" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = benchsupport::makeScratchFolder("reader");
     const std::vector<BenchFile> files = makeFiles(folder);
     for (const BenchFile& file : files) {
         benchmark::RegisterBenchmark(("read/ours/" + file.name).c_str(), benchOurs, file.path)
@@ -141,7 +140,6 @@ int main(int argc, char** argv) {
             std::printf("  %-16s %.2f\n", file.name.c_str(), ours->second / stb->second);
         }
     }
-    std::filesystem::remove_all(folder);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,7 @@
 // Recording OpenGL 1.1: the entry points the module calls, each appended to the host's trace
 // with its arguments. No drawing happens. Portable: built as a shared library here and as a
 // recording opengl32.dll for Windows.
+#include "host/gl_entry_points.h"
 #include "host/trace.h"
 
 #if defined(_WIN32)
@@ -10,6 +11,7 @@
 #include <GL/gl.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 #ifndef APIENTRY
@@ -43,14 +45,28 @@ void record(const char* name, std::vector<TraceArg> args, std::vector<TraceArg> 
     simhost::appendTrace(std::move(call));
 }
 
-TraceArg primitiveMode(GLenum mode) {
+// How the trace shows each kind of argument (the names host/gl_entry_points.h uses).
+TraceArg traceInt(int64_t value) {
+    return TraceArg::integer(value);
+}
+TraceArg traceEnum(GLenum value) {
+    return TraceArg::enumerant(value);
+}
+TraceArg traceFloat(GLfloat value) {
+    return TraceArg::single(value);
+}
+TraceArg traceDouble(GLdouble value) {
+    return TraceArg::wide(value);
+}
+
+TraceArg traceMode(GLenum mode) {
     static const char* const names[] = {
         "GL_POINTS",         "GL_LINES",        "GL_LINE_LOOP", "GL_LINE_STRIP", "GL_TRIANGLES",
         "GL_TRIANGLE_STRIP", "GL_TRIANGLE_FAN", "GL_QUADS",     "GL_QUAD_STRIP", "GL_POLYGON"};
     return TraceArg::enumerant(mode, mode < 10 ? names[mode] : nullptr);
 }
 
-TraceArg blendFactor(GLenum factor) {
+TraceArg traceBlend(GLenum factor) {
     switch (factor) {
     case GL_ZERO:
         return TraceArg::enumerant(factor, "GL_ZERO");
@@ -93,124 +109,7 @@ size_t componentCount(GLenum format) {
     }
 }
 
-} // namespace
-
-extern "C" {
-
-void APIENTRY glBegin(GLenum mode) {
-    record("glBegin", {primitiveMode(mode)});
-}
-
-void APIENTRY glEnd(void) {
-    record("glEnd", {});
-}
-
-void APIENTRY glVertex2f(GLfloat x, GLfloat y) {
-    record("glVertex2f", {TraceArg::single(x), TraceArg::single(y)});
-}
-
-void APIENTRY glVertex2d(GLdouble x, GLdouble y) {
-    record("glVertex2d", {TraceArg::wide(x), TraceArg::wide(y)});
-}
-
-void APIENTRY glVertex2i(GLint x, GLint y) {
-    record("glVertex2i", {TraceArg::integer(x), TraceArg::integer(y)});
-}
-
-void APIENTRY glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
-    record("glVertex3f", {TraceArg::single(x), TraceArg::single(y), TraceArg::single(z)});
-}
-
-void APIENTRY glTexCoord2f(GLfloat s, GLfloat t) {
-    record("glTexCoord2f", {TraceArg::single(s), TraceArg::single(t)});
-}
-
-void APIENTRY glTexCoord2d(GLdouble s, GLdouble t) {
-    record("glTexCoord2d", {TraceArg::wide(s), TraceArg::wide(t)});
-}
-
-void APIENTRY glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
-    record("glColor4f",
-           {TraceArg::single(r), TraceArg::single(g), TraceArg::single(b), TraceArg::single(a)});
-}
-
-void APIENTRY glColor3f(GLfloat r, GLfloat g, GLfloat b) {
-    record("glColor3f", {TraceArg::single(r), TraceArg::single(g), TraceArg::single(b)});
-}
-
-void APIENTRY glColor4ub(GLubyte r, GLubyte g, GLubyte b, GLubyte a) {
-    record("glColor4ub", {TraceArg::integer(r), TraceArg::integer(g), TraceArg::integer(b),
-                          TraceArg::integer(a)});
-}
-
-void APIENTRY glEnable(GLenum cap) {
-    record("glEnable", {TraceArg::enumerant(cap)});
-}
-
-void APIENTRY glDisable(GLenum cap) {
-    record("glDisable", {TraceArg::enumerant(cap)});
-}
-
-void APIENTRY glBlendFunc(GLenum sfactor, GLenum dfactor) {
-    record("glBlendFunc", {blendFactor(sfactor), blendFactor(dfactor)});
-}
-
-void APIENTRY glPushMatrix(void) {
-    record("glPushMatrix", {});
-}
-
-void APIENTRY glPopMatrix(void) {
-    record("glPopMatrix", {});
-}
-
-void APIENTRY glLoadIdentity(void) {
-    record("glLoadIdentity", {});
-}
-
-void APIENTRY glMatrixMode(GLenum mode) {
-    record("glMatrixMode", {TraceArg::enumerant(mode)});
-}
-
-void APIENTRY glScalef(GLfloat x, GLfloat y, GLfloat z) {
-    record("glScalef", {TraceArg::single(x), TraceArg::single(y), TraceArg::single(z)});
-}
-
-void APIENTRY glScaled(GLdouble x, GLdouble y, GLdouble z) {
-    record("glScaled", {TraceArg::wide(x), TraceArg::wide(y), TraceArg::wide(z)});
-}
-
-void APIENTRY glTranslatef(GLfloat x, GLfloat y, GLfloat z) {
-    record("glTranslatef", {TraceArg::single(x), TraceArg::single(y), TraceArg::single(z)});
-}
-
-void APIENTRY glTranslated(GLdouble x, GLdouble y, GLdouble z) {
-    record("glTranslated", {TraceArg::wide(x), TraceArg::wide(y), TraceArg::wide(z)});
-}
-
-void APIENTRY glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
-    record("glRotatef", {TraceArg::single(angle), TraceArg::single(x), TraceArg::single(y),
-                         TraceArg::single(z)});
-}
-
-void APIENTRY glRotated(GLdouble angle, GLdouble x, GLdouble y, GLdouble z) {
-    record("glRotated",
-           {TraceArg::wide(angle), TraceArg::wide(x), TraceArg::wide(y), TraceArg::wide(z)});
-}
-
-void APIENTRY glScissor(GLint x, GLint y, GLsizei width, GLsizei height) {
-    record("glScissor", {TraceArg::integer(x), TraceArg::integer(y), TraceArg::integer(width),
-                         TraceArg::integer(height)});
-}
-
-void APIENTRY glHint(GLenum target, GLenum mode) {
-    record("glHint", {TraceArg::enumerant(target), TraceArg::enumerant(mode)});
-}
-
-void APIENTRY glLineWidth(GLfloat width) {
-    record("glLineWidth", {TraceArg::single(width)});
-}
-
-void APIENTRY glGenTextures(GLsizei n, GLuint* textures) {
+void glGenTexturesBody(GLsizei n, GLuint* textures) {
     std::vector<TraceArg> names;
     for (GLsizei k = 0; k < n; ++k) {
         const GLuint name = simhost::allocateTextureName();
@@ -222,7 +121,7 @@ void APIENTRY glGenTextures(GLsizei n, GLuint* textures) {
     record("glGenTextures", {TraceArg::integer(n)}, std::move(names));
 }
 
-void APIENTRY glDeleteTextures(GLsizei n, const GLuint* textures) {
+void glDeleteTexturesBody(GLsizei n, const GLuint* textures) {
     std::vector<TraceArg> args{TraceArg::integer(n)};
     for (GLsizei k = 0; textures != nullptr && k < n; ++k) {
         args.push_back(TraceArg::integer(textures[k]));
@@ -230,13 +129,9 @@ void APIENTRY glDeleteTextures(GLsizei n, const GLuint* textures) {
     record("glDeleteTextures", std::move(args));
 }
 
-void APIENTRY glBindTexture(GLenum target, GLuint texture) {
-    record("glBindTexture", {TraceArg::enumerant(target), TraceArg::integer(texture)});
-}
-
-void APIENTRY glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width,
-                           GLsizei height, GLint border, GLenum format, GLenum type,
-                           const void* pixels) {
+void glTexImage2DBody(GLenum target, GLint level, GLint internalFormat, GLsizei width,
+                      GLsizei height, GLint border, GLenum format, GLenum type,
+                      const void* pixels) {
     ++simhost::counters().glCalls;
     if (!simhost::recording()) {
         return;
@@ -267,17 +162,7 @@ void APIENTRY glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLs
     simhost::appendTrace(std::move(call));
 }
 
-void APIENTRY glTexParameteri(GLenum target, GLenum pname, GLint param) {
-    record("glTexParameteri", {TraceArg::enumerant(target), TraceArg::enumerant(pname),
-                               TraceArg::enumerant(static_cast<GLenum>(param))});
-}
-
-void APIENTRY glTexEnvi(GLenum target, GLenum pname, GLint param) {
-    record("glTexEnvi", {TraceArg::enumerant(target), TraceArg::enumerant(pname),
-                         TraceArg::enumerant(static_cast<GLenum>(param))});
-}
-
-void APIENTRY glPixelStorei(GLenum pname, GLint param) {
+void glPixelStoreiBody(GLenum pname, GLint param) {
     if (pname == GL_UNPACK_ALIGNMENT && (param == 1 || param == 2 || param == 4 || param == 8)) {
         unpackAlignment = param;
     } else if (pname == GL_UNPACK_ROW_LENGTH && param >= 0) {
@@ -286,4 +171,15 @@ void APIENTRY glPixelStorei(GLenum pname, GLint param) {
     record("glPixelStorei", {TraceArg::enumerant(pname), TraceArg::integer(param)});
 }
 
-} // extern "C"
+} // namespace
+
+#define LUMORA_RECORD_TRACED(name, parameters, traced)                                             \
+    extern "C" void APIENTRY name parameters {                                                     \
+        record(#name, {LUMORA_GL_UNWRAP traced});                                                  \
+    }
+#define LUMORA_RECORD_SPECIAL(name, parameters, arguments)                                         \
+    extern "C" void APIENTRY name parameters {                                                     \
+        name##Body arguments;                                                                      \
+    }
+LUMORA_GL_TRACED_ENTRY_POINTS(LUMORA_RECORD_TRACED)
+LUMORA_GL_SPECIAL_ENTRY_POINTS(LUMORA_RECORD_SPECIAL)
