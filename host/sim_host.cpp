@@ -2,7 +2,11 @@
 // functions the module calls. Portable: no platform calls.
 #include "host/sim_host.h"
 
+#include "host/simulator_datarefs.h"
+
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -12,11 +16,9 @@ namespace simhost {
 
 namespace {
 
-enum class DataType { Int, Float, FloatArray };
-
 struct Dataref {
     std::string name;
-    DataType type = DataType::Int;
+    DatarefType type = DatarefType::Int;
     int intValue = 0;
     float floatValue = 0.0f;
     std::vector<float> array;
@@ -123,7 +125,7 @@ void record(const char* name, std::vector<TraceArg> args, std::vector<TraceArg> 
     appendTrace(std::move(call));
 }
 
-Dataref& definedDataref(const std::string& name, DataType type) {
+Dataref& definedDataref(const std::string& name, DatarefType type) {
     const auto found = host().datarefsByName.find(name);
     if (found == host().datarefsByName.end()) {
         throw std::invalid_argument("simhost: no dataref named " + name);
@@ -134,7 +136,7 @@ Dataref& definedDataref(const std::string& name, DataType type) {
     return *found->second;
 }
 
-Dataref& define(const std::string& name, DataType type) {
+Dataref& define(const std::string& name, DatarefType type) {
     HostState& h = host();
     const auto found = h.datarefsByName.find(name);
     if (found != h.datarefsByName.end()) {
@@ -148,6 +150,31 @@ Dataref& define(const std::string& name, DataType type) {
     h.datarefs.push_back(std::move(d));
     h.datarefsByName[name] = raw;
     return *raw;
+}
+
+int toInt(double value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value >= static_cast<double>(std::numeric_limits<int>::max())) {
+        return std::numeric_limits<int>::max();
+    }
+    if (value <= static_cast<double>(std::numeric_limits<int>::min())) {
+        return std::numeric_limits<int>::min();
+    }
+    return static_cast<int>(value);
+}
+
+// Beyond a float's range a double becomes the infinity of its sign.
+float toSingle(double value) {
+    constexpr double largest = std::numeric_limits<float>::max();
+    if (value > largest) {
+        return std::numeric_limits<float>::infinity();
+    }
+    if (value < -largest) {
+        return -std::numeric_limits<float>::infinity();
+    }
+    return static_cast<float>(value);
 }
 
 bool contains(const Geometry& g, int x, int y) {
@@ -164,59 +191,32 @@ void reset() {
 // ---- Datarefs ----
 
 void defineInt(const std::string& name, int value) {
-    define(name, DataType::Int).intValue = value;
+    define(name, DatarefType::Int).intValue = value;
 }
 
 void defineFloat(const std::string& name, float value) {
-    define(name, DataType::Float).floatValue = value;
+    define(name, DatarefType::Float).floatValue = value;
 }
 
 void defineFloatArray(const std::string& name, std::vector<float> values) {
-    define(name, DataType::FloatArray).array = std::move(values);
+    define(name, DatarefType::FloatArray).array = std::move(values);
 }
 
 void defineSimulatorDatarefs() {
-    static const char* const ints[] = {
-        "sim/cockpit/electrical/cockpit_lights_on",
-        "sim/graphics/view/view_type",
-        "sim/cockpit2/annunciators/stall_warning",
-        "sim/cockpit2/radios/indicators/outer_marker_lit",
-        "sim/cockpit2/radios/indicators/middle_marker_lit",
-        "sim/cockpit2/radios/indicators/inner_marker_lit",
-        "sim/cockpit2/radios/indicators/nav1_has_dme",
-        "sim/cockpit2/autopilot/flight_director_mode",
-    };
-    static const char* const floats[] = {
-        "sim/aircraft/view/acf_Vno",
-        "sim/aircraft/view/acf_Vfe",
-        "sim/aircraft/view/acf_Vne",
-        "sim/cockpit2/gauges/indicators/airspeed_kts_pilot",
-        "sim/cockpit2/gauges/indicators/vvi_fpm_pilot",
-        "sim/flightmodel/position/magpsi",
-        "sim/flightmodel/misc/h_ind",
-        "sim/cockpit2/autopilot/heading_dial_deg_mag_pilot",
-        "sim/flightmodel/position/theta",
-        "sim/flightmodel/position/phi",
-        "sim/cockpit2/controls/parking_brake_ratio",
-        "sim/flightmodel/misc/turnrate_roll2",
-        "sim/flightmodel/misc/slip",
-        "sim/cockpit2/radios/indicators/nav1_course_deg_mag_pilot",
-        "sim/cockpit2/radios/actuators/nav1_obs_deg_mag_pilot",
-        "sim/cockpit2/radios/indicators/nav1_hdef_dots_pilot",
-        "sim/cockpit2/radios/indicators/nav1_vdef_dots_pilot",
-        "sim/cockpit2/radios/indicators/nav1_dme_distance_nm",
-        "sim/cockpit2/radios/indicators/nav1_dme_time_min",
-        "sim/cockpit2/gauges/actuators/barometer_setting_in_hg_pilot",
-        "sim/cockpit2/autopilot/flight_director_pitch_deg",
-        "sim/cockpit2/autopilot/flight_director_roll_deg",
-    };
-    for (const char* name : ints) {
-        defineInt(name);
+    for (const SimulatorDataref& dataref : simulatorDatarefs()) {
+        const std::string name(dataref.name);
+        switch (dataref.type) {
+        case DatarefType::Int:
+            defineInt(name);
+            break;
+        case DatarefType::Float:
+            defineFloat(name);
+            break;
+        case DatarefType::FloatArray:
+            defineFloatArray(name, std::vector<float>(static_cast<size_t>(dataref.length), 0.0f));
+            break;
+        }
     }
-    for (const char* name : floats) {
-        defineFloat(name);
-    }
-    defineFloatArray("sim/flightmodel2/gear/deploy_ratio", std::vector<float>(10, 0.0f));
 }
 
 void removeDataref(const std::string& name) {
@@ -233,27 +233,55 @@ bool hasDataref(const std::string& name) {
 }
 
 void setInt(const std::string& name, int value) {
-    definedDataref(name, DataType::Int).intValue = value;
+    definedDataref(name, DatarefType::Int).intValue = value;
 }
 
 void setFloat(const std::string& name, float value) {
-    definedDataref(name, DataType::Float).floatValue = value;
+    definedDataref(name, DatarefType::Float).floatValue = value;
 }
 
 void setFloatArray(const std::string& name, std::vector<float> values) {
-    definedDataref(name, DataType::FloatArray).array = std::move(values);
+    definedDataref(name, DatarefType::FloatArray).array = std::move(values);
+}
+
+void setDataref(const std::string& name, double value) {
+    const auto found = host().datarefsByName.find(name);
+    if (found == host().datarefsByName.end()) {
+        throw std::invalid_argument("simhost: no dataref named " + name);
+    }
+    Dataref& d = *found->second;
+    switch (d.type) {
+    case DatarefType::Int:
+        d.intValue = toInt(value);
+        break;
+    case DatarefType::Float:
+        d.floatValue = toSingle(value);
+        break;
+    case DatarefType::FloatArray:
+        std::fill(d.array.begin(), d.array.end(), toSingle(value));
+        break;
+    }
+}
+
+void setDatarefElement(const std::string& name, size_t element, double value) {
+    std::vector<float>& array = definedDataref(name, DatarefType::FloatArray).array;
+    if (element >= array.size()) {
+        throw std::invalid_argument("simhost: dataref " + name + " has no element " +
+                                    std::to_string(element));
+    }
+    array[element] = toSingle(value);
 }
 
 int getInt(const std::string& name) {
-    return definedDataref(name, DataType::Int).intValue;
+    return definedDataref(name, DatarefType::Int).intValue;
 }
 
 float getFloat(const std::string& name) {
-    return definedDataref(name, DataType::Float).floatValue;
+    return definedDataref(name, DatarefType::Float).floatValue;
 }
 
 std::vector<float> getFloatArray(const std::string& name) {
-    return definedDataref(name, DataType::FloatArray).array;
+    return definedDataref(name, DatarefType::FloatArray).array;
 }
 
 int readCount(const std::string& name) {
@@ -581,7 +609,7 @@ XPLM_API int XPLMGetDatai(XPLMDataRef ref) {
     int value = 0;
     if (d != nullptr) {
         ++d->reads;
-        if (!d->removed && d->type == simhost::DataType::Int) {
+        if (!d->removed && d->type == simhost::DatarefType::Int) {
             value = d->intValue;
         }
     }
@@ -598,7 +626,7 @@ XPLM_API float XPLMGetDataf(XPLMDataRef ref) {
     float value = 0.0f;
     if (d != nullptr) {
         ++d->reads;
-        if (!d->removed && d->type == simhost::DataType::Float) {
+        if (!d->removed && d->type == simhost::DatarefType::Float) {
             value = d->floatValue;
         }
     }
@@ -613,7 +641,7 @@ XPLM_API int XPLMGetDatavf(XPLMDataRef ref, float* values, int offset, int max) 
     ++simhost::counters().dataReads;
     simhost::Dataref* d = simhost::asDataref(ref);
     int count = 0;
-    const bool usable = d != nullptr && !d->removed && d->type == simhost::DataType::FloatArray;
+    const bool usable = d != nullptr && !d->removed && d->type == simhost::DatarefType::FloatArray;
     if (d != nullptr) {
         ++d->reads;
     }

@@ -52,6 +52,14 @@ SIMHOST_API bool hasDataref(const std::string& name);
 SIMHOST_API void setInt(const std::string& name, int value);
 SIMHOST_API void setFloat(const std::string& name, float value);
 SIMHOST_API void setFloatArray(const std::string& name, std::vector<float> values); // new length
+// Sets a defined dataref from a number as its type takes it: an int dataref gets the number
+// truncated toward zero (NaN gives 0, a number beyond the int range the nearest end), a float one
+// the number rounded to single precision, an array every element it holds. Throws
+// std::invalid_argument for an undefined name.
+SIMHOST_API void setDataref(const std::string& name, double value);
+// One element of an array dataref, as setDataref sets a float; throws std::invalid_argument for
+// a name that is not an array or an element beyond its length.
+SIMHOST_API void setDatarefElement(const std::string& name, size_t element, double value);
 SIMHOST_API int getInt(const std::string& name);
 SIMHOST_API float getFloat(const std::string& name);
 SIMHOST_API std::vector<float> getFloatArray(const std::string& name);

@@ -58,7 +58,7 @@ constexpr FlightDataBinding flightDataBindings[] = {
     bind("sim/cockpit2/radios/indicators/inner_marker_lit", &F::innerMarker, &F::innerMarkerRef),
     bind("sim/flightmodel/misc/turnrate_roll2", &F::turnRate, &F::turnRateRef),
     bind("sim/flightmodel/misc/slip", &F::slip, &F::slipRef),
-    bind("sim/cockpit2/radios/indicators/nav1_course_deg_mag_pilot", &F::nav1Course,
+    bind("sim/cockpit2/radios/actuators/nav1_course_deg_mag_pilot", &F::nav1Course,
          &F::nav1CourseRef),
     bind("sim/cockpit2/radios/actuators/nav1_obs_deg_mag_pilot", &F::nav1Obs, &F::nav1ObsRef),
     bind("sim/cockpit2/radios/indicators/nav1_hdef_dots_pilot", &F::nav1Hdef, &F::nav1HdefRef),

@@ -56,7 +56,7 @@ time,sim/cockpit2/autopilot/heading_dial_deg_mag_pilot
 62,270
 
 # NAV1 on the localiser (course 268) with its glideslope and DME, alive from 82 s.
-time,sim/cockpit2/radios/actuators/nav1_obs_deg_mag_pilot,sim/cockpit2/radios/indicators/nav1_course_deg_mag_pilot,sim/cockpit2/radios/indicators/nav1_hdef_dots_pilot,sim/cockpit2/radios/indicators/nav1_vdef_dots_pilot,sim/cockpit2/radios/indicators/nav1_dme_distance_nm,sim/cockpit2/radios/indicators/nav1_dme_time_min
+time,sim/cockpit2/radios/actuators/nav1_obs_deg_mag_pilot,sim/cockpit2/radios/actuators/nav1_course_deg_mag_pilot,sim/cockpit2/radios/indicators/nav1_hdef_dots_pilot,sim/cockpit2/radios/indicators/nav1_vdef_dots_pilot,sim/cockpit2/radios/indicators/nav1_dme_distance_nm,sim/cockpit2/radios/indicators/nav1_dme_time_min
 0,  268, 268,  0,    0,    0,    0
 82, 268, 268,  0,    0,    0,    0
 82, 268, 268,  2.5, -2.5, 14.8, 6.6

@@ -75,7 +75,7 @@ bool Flight::start(const FlightOptions& options, std::string& error) {
     simhost::reset();
     simhost::setRecording(false);
     simhost::defineSimulatorDatarefs();
-    simhost::setInt(std::string(viewTypeDataref), defaultViewType);
+    simhost::setInt(std::string(simhost::viewTypeDataref), defaultViewType);
     simhost::setFloat("sim/cockpit2/gauges/actuators/barometer_setting_in_hg_pilot",
                       defaultBarometerInHg);
     simhost::setScreenSize(profile.screenWidth, profile.screenHeight);
@@ -155,24 +155,11 @@ void Flight::advanceTo(double time) {
             if (!sampled) {
                 continue;
             }
-            double value = *sampled;
-            switch (track.type) {
-            case DatarefType::Int:
-                simhost::setInt(track.dataref, static_cast<int>(value));
-                break;
-            case DatarefType::Float:
-                simhost::setFloat(track.dataref, static_cast<float>(value));
-                break;
-            case DatarefType::FloatArray: {
-                std::vector<float> values = simhost::getFloatArray(track.dataref);
-                if (elementTrack) {
-                    values.at(static_cast<size_t>(track.element)) = static_cast<float>(value);
-                } else {
-                    std::fill(values.begin(), values.end(), static_cast<float>(value));
-                }
-                simhost::setFloatArray(track.dataref, std::move(values));
-                break;
-            }
+            if (elementTrack) {
+                simhost::setDatarefElement(track.dataref, static_cast<size_t>(track.element),
+                                           *sampled);
+            } else {
+                simhost::setDataref(track.dataref, *sampled);
             }
         }
     }

@@ -252,7 +252,7 @@ private:
                 element = static_cast<int>(*value);
                 name = name.substr(0, bracket);
             }
-            const PublishedDataref* dataref = findPublishedDataref(name);
+            const simhost::SimulatorDataref* dataref = simhost::findSimulatorDataref(name);
             if (!dataref) {
                 warn(field.column, "unknown dataref " + quoted(name) +
                                        ": the plug-in does not read it; its column is ignored");
@@ -365,7 +365,7 @@ private:
         if (!code) {
             return;
         }
-        int track = findOrAddTrack(std::string(viewTypeDataref), -1, DatarefType::Int);
+        int track = findOrAddTrack(std::string(simhost::viewTypeDataref), -1, DatarefType::Int);
         addKey(track, *time, *code, fields[1].column);
     }
 

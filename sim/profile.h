@@ -2,7 +2,7 @@
 // sends, and the named moments worth a picture. The format is described in sim/README.md.
 #pragma once
 
-#include "sim/datarefs.h"
+#include "host/simulator_datarefs.h"
 
 #include <optional>
 #include <string>
@@ -10,6 +10,9 @@
 #include <vector>
 
 namespace sim {
+
+// Tracks are named and typed by the simulator's own dataref table.
+using simhost::DatarefType;
 
 // A place in a profile and what is wrong (or worth a warning) there.
 struct Diagnostic {

@@ -286,7 +286,7 @@ TEST_F(GlassFrame, BandColoursByDayAndAtNightCarryTheOpacity) {
 TEST_F(GlassFrame, HsiCardCourseAndMarkerTurnAboutTheCardCentre) {
     set(glasstest::heading, 90.0f);
     set("sim/cockpit2/radios/actuators/nav1_obs_deg_mag_pilot", 30.0f);
-    set("sim/cockpit2/radios/indicators/nav1_course_deg_mag_pilot", 45.0f);
+    set("sim/cockpit2/radios/actuators/nav1_course_deg_mag_pilot", 45.0f);
     set("sim/cockpit2/radios/indicators/nav1_hdef_dots_pilot", 1.5f);
     const DrawRecords records = frame();
     expectTurnedAbout(*find(records, compassCard), 90.0f, 74, 93);

@@ -5,6 +5,7 @@
 // open primitive), bounded, leaves the matrix stack balanced and the scissor test off, and every
 // glyph it draws is a cell of its font. Run under the sanitizer build, any undefined conversion or
 // overflow on the way aborts the test.
+#include "host/simulator_datarefs.h"
 #include "render/atlas_regions.h"
 #include "tests/support/host_session.h"
 
@@ -22,47 +23,44 @@
 
 namespace {
 
-enum class Kind { Int, Float, FloatArray };
-
 struct Field {
     const char* dataref;
-    Kind kind;
     float ordinary; // the value the field holds while another one is swept
 };
 
 // The 31 sampled datarefs with an ordinary flight around them.
 const Field fields[] = {
-    {                   "sim/cockpit/electrical/cockpit_lights_on",        Kind::Int,      0},
-    {                                "sim/graphics/view/view_type",        Kind::Int,   1017},
-    {                                  "sim/aircraft/view/acf_Vno",      Kind::Float,    129},
-    {                                  "sim/aircraft/view/acf_Vfe",      Kind::Float,     85},
-    {                                  "sim/aircraft/view/acf_Vne",      Kind::Float,    163},
-    {                    "sim/cockpit2/annunciators/stall_warning",        Kind::Int,      0},
-    {          "sim/cockpit2/gauges/indicators/airspeed_kts_pilot",      Kind::Float, 112.5f},
-    {               "sim/cockpit2/gauges/indicators/vvi_fpm_pilot",      Kind::Float,    650},
-    {                            "sim/flightmodel/position/magpsi",      Kind::Float, 271.5f},
-    {                                 "sim/flightmodel/misc/h_ind",      Kind::Float,   4491},
-    {          "sim/cockpit2/autopilot/heading_dial_deg_mag_pilot",      Kind::Float,    280},
-    {                             "sim/flightmodel/position/theta",      Kind::Float,   3.5f},
-    {                               "sim/flightmodel/position/phi",      Kind::Float,    -12},
-    {                  "sim/cockpit2/controls/parking_brake_ratio",      Kind::Float,      0},
-    {            "sim/cockpit2/radios/indicators/outer_marker_lit",        Kind::Int,      0},
-    {           "sim/cockpit2/radios/indicators/middle_marker_lit",        Kind::Int,      1},
-    {            "sim/cockpit2/radios/indicators/inner_marker_lit",        Kind::Int,      0},
-    {                        "sim/flightmodel/misc/turnrate_roll2",      Kind::Float,      8},
-    {                                  "sim/flightmodel/misc/slip",      Kind::Float,   1.5f},
-    {   "sim/cockpit2/radios/indicators/nav1_course_deg_mag_pilot",      Kind::Float,    265},
-    {       "sim/cockpit2/radios/actuators/nav1_obs_deg_mag_pilot",      Kind::Float,    266},
-    {        "sim/cockpit2/radios/indicators/nav1_hdef_dots_pilot",      Kind::Float,  -0.7f},
-    {        "sim/cockpit2/radios/indicators/nav1_vdef_dots_pilot",      Kind::Float,   0.4f},
-    {                "sim/cockpit2/radios/indicators/nav1_has_dme",        Kind::Int,      1},
-    {        "sim/cockpit2/radios/indicators/nav1_dme_distance_nm",      Kind::Float,   7.3f},
-    {           "sim/cockpit2/radios/indicators/nav1_dme_time_min",      Kind::Float,   3.9f},
-    {                         "sim/flightmodel2/gear/deploy_ratio", Kind::FloatArray,   0.5f},
-    {"sim/cockpit2/gauges/actuators/barometer_setting_in_hg_pilot",      Kind::Float, 29.92f},
-    {                "sim/cockpit2/autopilot/flight_director_mode",        Kind::Int,      2},
-    {           "sim/cockpit2/autopilot/flight_director_pitch_deg",      Kind::Float,      4},
-    {            "sim/cockpit2/autopilot/flight_director_roll_deg",      Kind::Float,     -9},
+    {                   "sim/cockpit/electrical/cockpit_lights_on",      0},
+    {                                "sim/graphics/view/view_type",   1017},
+    {                                  "sim/aircraft/view/acf_Vno",    129},
+    {                                  "sim/aircraft/view/acf_Vfe",     85},
+    {                                  "sim/aircraft/view/acf_Vne",    163},
+    {                    "sim/cockpit2/annunciators/stall_warning",      0},
+    {          "sim/cockpit2/gauges/indicators/airspeed_kts_pilot", 112.5f},
+    {               "sim/cockpit2/gauges/indicators/vvi_fpm_pilot",    650},
+    {                            "sim/flightmodel/position/magpsi", 271.5f},
+    {                                 "sim/flightmodel/misc/h_ind",   4491},
+    {          "sim/cockpit2/autopilot/heading_dial_deg_mag_pilot",    280},
+    {                             "sim/flightmodel/position/theta",   3.5f},
+    {                               "sim/flightmodel/position/phi",    -12},
+    {                  "sim/cockpit2/controls/parking_brake_ratio",      0},
+    {            "sim/cockpit2/radios/indicators/outer_marker_lit",      0},
+    {           "sim/cockpit2/radios/indicators/middle_marker_lit",      1},
+    {            "sim/cockpit2/radios/indicators/inner_marker_lit",      0},
+    {                        "sim/flightmodel/misc/turnrate_roll2",      8},
+    {                                  "sim/flightmodel/misc/slip",   1.5f},
+    {    "sim/cockpit2/radios/actuators/nav1_course_deg_mag_pilot",    265},
+    {       "sim/cockpit2/radios/actuators/nav1_obs_deg_mag_pilot",    266},
+    {        "sim/cockpit2/radios/indicators/nav1_hdef_dots_pilot",  -0.7f},
+    {        "sim/cockpit2/radios/indicators/nav1_vdef_dots_pilot",   0.4f},
+    {                "sim/cockpit2/radios/indicators/nav1_has_dme",      1},
+    {        "sim/cockpit2/radios/indicators/nav1_dme_distance_nm",   7.3f},
+    {           "sim/cockpit2/radios/indicators/nav1_dme_time_min",   3.9f},
+    {                         "sim/flightmodel2/gear/deploy_ratio",   0.5f},
+    {"sim/cockpit2/gauges/actuators/barometer_setting_in_hg_pilot", 29.92f},
+    {                "sim/cockpit2/autopilot/flight_director_mode",      2},
+    {           "sim/cockpit2/autopilot/flight_director_pitch_deg",      4},
+    {            "sim/cockpit2/autopilot/flight_director_roll_deg",     -9},
 };
 static_assert(std::size(fields) == 31);
 
@@ -98,18 +96,13 @@ const Extreme extremes[] = {
     {        "NearCarry",                                99999.99f,        1024},
 };
 
+// An int dataref takes the integer, a float or array dataref the float, as the simulator types it.
 void setField(const Field& field, float asFloat, int asInt) {
-    switch (field.kind) {
-    case Kind::Int:
-        simhost::setInt(field.dataref, asInt);
-        break;
-    case Kind::Float:
-        simhost::setFloat(field.dataref, asFloat);
-        break;
-    case Kind::FloatArray:
-        simhost::setFloatArray(field.dataref, std::vector<float>(10, asFloat));
-        break;
-    }
+    const simhost::SimulatorDataref* published = simhost::findSimulatorDataref(field.dataref);
+    ASSERT_NE(published, nullptr) << field.dataref << " is not published by the simulator";
+    simhost::setDataref(field.dataref, published->type == simhost::DatarefType::Int
+                                           ? static_cast<double>(asInt)
+                                           : static_cast<double>(asFloat));
 }
 
 void setOrdinaryFlight() {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -70,6 +73,44 @@ TEST_F(SimHost, ArrayReadsWriteOnlyWhatTheHostHas) {
     EXPECT_EQ(XPLMGetDataf(ref), 0.0f);
     EXPECT_EQ(XPLMGetDatai(nullptr), 0);
     EXPECT_EQ(simhost::readCount("test/array"), 4);
+}
+
+TEST_F(SimHost, ANumberIsSetAsTheDatarefsTypeTakesIt) {
+    simhost::defineInt("test/int");
+    simhost::defineFloat("test/float");
+    simhost::defineFloatArray("test/array", std::vector<float>(4, 0.0f));
+    struct Case {
+        double value;
+        int asInt;
+        float asFloat;
+    };
+    const Case cases[] = {
+        {                                    -2.9,              -2,                                   -2.9f},
+        {                                     0.1,               0,                                    0.1f},
+        {                                    1e10,      2147483647,                                   1e10f},
+        {                                   -1e10, -2147483647 - 1,                                  -1e10f},
+        {                                   1e300,      2147483647,  std::numeric_limits<float>::infinity()},
+        {std::numeric_limits<double>::quiet_NaN(),               0, std::numeric_limits<float>::quiet_NaN()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        simhost::setDataref("test/int", c.value);
+        simhost::setDataref("test/float", c.value);
+        simhost::setDataref("test/array", c.value);
+        EXPECT_EQ(simhost::getInt("test/int"), c.asInt);
+        if (std::isnan(c.asFloat)) {
+            EXPECT_TRUE(std::isnan(simhost::getFloat("test/float")));
+        } else {
+            EXPECT_EQ(simhost::getFloat("test/float"), c.asFloat);
+            EXPECT_EQ(simhost::getFloatArray("test/array"), std::vector<float>(4, c.asFloat));
+        }
+    }
+    simhost::setDataref("test/array", 1.0);
+    simhost::setDatarefElement("test/array", 3, 0.1);
+    EXPECT_EQ(simhost::getFloatArray("test/array"), (std::vector<float>{1.0f, 1.0f, 1.0f, 0.1f}));
+    EXPECT_THROW(simhost::setDatarefElement("test/array", 4, 0.5), std::invalid_argument);
+    EXPECT_THROW(simhost::setDatarefElement("test/float", 0, 0.5), std::invalid_argument);
+    EXPECT_THROW(simhost::setDataref("test/none", 0.5), std::invalid_argument);
 }
 
 std::vector<int> mouseLog;

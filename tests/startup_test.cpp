@@ -89,6 +89,22 @@ TEST(Startup, CallsTheHostInOrderAndUploadsTheAtlas) {
     }
 }
 
+// The NAV1 course was once looked up under radios/indicators/, a name no release publishes: the
+// look-up gave null and the Glass course marker turned with the heading alone.
+TEST(Startup, FindsEveryDatarefUnderTheNameTheSimulatorPublishes) {
+    HostSession session;
+    session.start();
+    std::vector<std::string> found;
+    for (const simhost::TraceCall& call : simhost::hostCalls()) {
+        if (call.name == "XPLMFindDataRef") {
+            EXPECT_NE(call.results.at(0).i, 0) << call.textArg(0) << " is not published";
+            found.push_back(call.textArg(0));
+        }
+    }
+    EXPECT_EQ(found, hosttest::boundDatarefs);
+    EXPECT_EQ(found.at(19), "sim/cockpit2/radios/actuators/nav1_course_deg_mag_pilot");
+}
+
 TEST(Startup, WithNothingAvailableReportsAndStillReturnsOne) {
     HostSession session({.simulatorDatarefs = false, .atlas = false});
     EXPECT_EQ(session.start(), 1);

@@ -7,6 +7,7 @@
 
 #include "host/module_loader.h"
 #include "host/sim_host.h"
+#include "host/simulator_datarefs.h"
 
 #include <cfloat>
 #include <climits>
@@ -28,84 +29,24 @@ namespace fs = std::filesystem;
 
 // ---- Dataref table and flight values ----
 
-enum class Kind { Int, Float, FloatArray };
-
-struct Dataref {
-    const char* name;
-    Kind kind;
-};
-
-// The simulator's datarefs the module reads, as the simulator types them.
-constexpr Dataref simulatorDatarefs[] = {
-    {                   "sim/cockpit/electrical/cockpit_lights_on",        Kind::Int},
-    {                                "sim/graphics/view/view_type",        Kind::Int},
-    {                                  "sim/aircraft/view/acf_Vno",      Kind::Float},
-    {                                  "sim/aircraft/view/acf_Vfe",      Kind::Float},
-    {                                  "sim/aircraft/view/acf_Vne",      Kind::Float},
-    {                    "sim/cockpit2/annunciators/stall_warning",        Kind::Int},
-    {          "sim/cockpit2/gauges/indicators/airspeed_kts_pilot",      Kind::Float},
-    {               "sim/cockpit2/gauges/indicators/vvi_fpm_pilot",      Kind::Float},
-    {                            "sim/flightmodel/position/magpsi",      Kind::Float},
-    {                                 "sim/flightmodel/misc/h_ind",      Kind::Float},
-    {          "sim/cockpit2/autopilot/heading_dial_deg_mag_pilot",      Kind::Float},
-    {                             "sim/flightmodel/position/theta",      Kind::Float},
-    {                               "sim/flightmodel/position/phi",      Kind::Float},
-    {                  "sim/cockpit2/controls/parking_brake_ratio",      Kind::Float},
-    {            "sim/cockpit2/radios/indicators/outer_marker_lit",        Kind::Int},
-    {           "sim/cockpit2/radios/indicators/middle_marker_lit",        Kind::Int},
-    {            "sim/cockpit2/radios/indicators/inner_marker_lit",        Kind::Int},
-    {                        "sim/flightmodel/misc/turnrate_roll2",      Kind::Float},
-    {                                  "sim/flightmodel/misc/slip",      Kind::Float},
-    {   "sim/cockpit2/radios/indicators/nav1_course_deg_mag_pilot",      Kind::Float},
-    {       "sim/cockpit2/radios/actuators/nav1_obs_deg_mag_pilot",      Kind::Float},
-    {        "sim/cockpit2/radios/indicators/nav1_hdef_dots_pilot",      Kind::Float},
-    {        "sim/cockpit2/radios/indicators/nav1_vdef_dots_pilot",      Kind::Float},
-    {                "sim/cockpit2/radios/indicators/nav1_has_dme",        Kind::Int},
-    {        "sim/cockpit2/radios/indicators/nav1_dme_distance_nm",      Kind::Float},
-    {           "sim/cockpit2/radios/indicators/nav1_dme_time_min",      Kind::Float},
-    {                         "sim/flightmodel2/gear/deploy_ratio", Kind::FloatArray},
-    {"sim/cockpit2/gauges/actuators/barometer_setting_in_hg_pilot",      Kind::Float},
-    {                "sim/cockpit2/autopilot/flight_director_mode",        Kind::Int},
-    {           "sim/cockpit2/autopilot/flight_director_pitch_deg",      Kind::Float},
-    {            "sim/cockpit2/autopilot/flight_director_roll_deg",      Kind::Float},
-};
-
-const char* const viewTypeName = "sim/graphics/view/view_type";
-const char* const gearName = "sim/flightmodel2/gear/deploy_ratio";
-
-// A value given to one dataref: ints take it as an int, floats as a float, the gear array as
-// every element.
+// A value given to one dataref, as its type takes it (simhost::setDataref): the gear array
+// takes it in every element.
 struct Setting {
     const char* name; // the last path component of a simulator dataref
     double value;
 };
 
-const Dataref& findDataref(const std::string& shortName) {
-    for (const Dataref& d : simulatorDatarefs) {
-        const std::string name = d.name;
-        if (name.size() >= shortName.size() &&
-            name.compare(name.size() - shortName.size(), shortName.size(), shortName) == 0) {
+const simhost::SimulatorDataref& findDataref(const std::string& shortName) {
+    for (const simhost::SimulatorDataref& d : simhost::simulatorDatarefs()) {
+        if (d.name.ends_with(shortName)) {
             return d;
         }
     }
     throw std::invalid_argument("no simulator dataref ends in " + shortName);
 }
 
-void setDataref(const Dataref& d, double value) {
-    switch (d.kind) {
-    case Kind::Int:
-        simhost::setInt(d.name, static_cast<int>(value));
-        break;
-    case Kind::Float:
-        simhost::setFloat(d.name, static_cast<float>(value));
-        break;
-    case Kind::FloatArray: {
-        std::vector<float> gear(10, 0.0f);
-        gear[0] = gear[1] = gear[2] = static_cast<float>(value);
-        simhost::setFloatArray(d.name, gear);
-        break;
-    }
-    }
+void setDataref(const simhost::SimulatorDataref& d, double value) {
+    simhost::setDataref(std::string(d.name), value);
 }
 
 void apply(const std::vector<Setting>& settings) {
@@ -533,7 +474,7 @@ bool runStartWithoutViewType(const Context& c) {
     Scenario s("start_without_view_type", c.work, c.output);
     s.writeAtlas(rleAtlas());
     apply(cruise);
-    simhost::removeDataref(viewTypeName);
+    simhost::removeDataref(std::string(simhost::viewTypeDataref));
     simhost::Module module;
     if (!s.loadAndStart(module, c.modulePath)) {
         return false;
@@ -616,12 +557,12 @@ bool runCommands(const Context& c) {
     s.press(toggle);
     s.press(forceOn);
     s.frame("toggled on, not forced");
-    simhost::setInt(viewTypeName, 1019);
+    simhost::setInt(std::string(simhost::viewTypeDataref), 1019);
     s.frame("a view without the panel");
     s.frame("still collapsed");
     s.press(larger);
     s.frame("collapsed again after a resize");
-    simhost::setInt(viewTypeName, 1024);
+    simhost::setInt(std::string(simhost::viewTypeDataref), 1024);
     s.frame("restored");
     s.step("XPluginStop", [&] { module.stop(); });
     s.press(larger);
@@ -681,25 +622,25 @@ bool runPanelFrames(const Context& c, const char* name, bool glass) {
     everyLimit.insert(everyLimit.end(), sharedLimits.begin(), sharedLimits.end());
     for (double limit : everyLimit) {
         apply(cruise);
-        for (const Dataref& d : simulatorDatarefs) {
-            if (d.kind != Kind::Int) {
+        for (const simhost::SimulatorDataref& d : simhost::simulatorDatarefs()) {
+            if (d.type != simhost::DatarefType::Int) {
                 setDataref(d, limit);
             }
         }
         s.frame("every float = " + formatValue(limit));
     }
-    for (const Dataref& d : simulatorDatarefs) {
-        if (d.name == std::string(viewTypeName)) {
+    for (const simhost::SimulatorDataref& d : simhost::simulatorDatarefs()) {
+        if (d.name == simhost::viewTypeDataref) {
             continue; // it decides whether anything is drawn; the commands cover it
         }
-        for (double limit : d.kind == Kind::Int ? intLimits : fieldLimits) {
+        for (double limit : d.type == simhost::DatarefType::Int ? intLimits : fieldLimits) {
             apply(cruise);
             setDataref(d, limit);
             s.frame(std::string(d.name) + " = " + formatValue(limit));
         }
     }
     apply(cruise);
-    simhost::setFloatArray(gearName, {0.25f});
+    simhost::setFloatArray(std::string(simhost::gearDeployDataref), {0.25f});
     s.frame("a gear array of one element");
     s.step("XPluginStop", [&] { module.stop(); });
     return true;

@@ -27,7 +27,7 @@ time,sim/cockpit2/gauges/indicators/airspeed_kts_pilot,sim/flightmodel/misc/h_in
 0,123.5,4567,-800,4,-15,87,120,-12,1.5
 time,sim/aircraft/view/acf_Vfe,sim/aircraft/view/acf_Vno,sim/aircraft/view/acf_Vne,sim/cockpit2/gauges/actuators/barometer_setting_in_hg_pilot
 0,85,129,163,29.92
-time,sim/cockpit2/radios/actuators/nav1_obs_deg_mag_pilot,sim/cockpit2/radios/indicators/nav1_course_deg_mag_pilot,sim/cockpit2/radios/indicators/nav1_hdef_dots_pilot,sim/cockpit2/radios/indicators/nav1_vdef_dots_pilot,sim/cockpit2/radios/indicators/nav1_has_dme,sim/cockpit2/radios/indicators/nav1_dme_distance_nm,sim/cockpit2/radios/indicators/nav1_dme_time_min
+time,sim/cockpit2/radios/actuators/nav1_obs_deg_mag_pilot,sim/cockpit2/radios/actuators/nav1_course_deg_mag_pilot,sim/cockpit2/radios/indicators/nav1_hdef_dots_pilot,sim/cockpit2/radios/indicators/nav1_vdef_dots_pilot,sim/cockpit2/radios/indicators/nav1_has_dme,sim/cockpit2/radios/indicators/nav1_dme_distance_nm,sim/cockpit2/radios/indicators/nav1_dme_time_min
 0,60,75,-1.2,0.6,1,12.3,6.15
 time,sim/cockpit2/autopilot/flight_director_mode,sim/cockpit2/autopilot/flight_director_pitch_deg,sim/cockpit2/autopilot/flight_director_roll_deg,sim/cockpit2/controls/parking_brake_ratio,sim/cockpit2/annunciators/stall_warning,sim/cockpit2/radios/indicators/middle_marker_lit
 0,2,6,-10,0.5,1,1

@@ -215,7 +215,7 @@ TEST(ProfileTest, TheDefaultFlightExercisesEveryInputOfThePlugIn) {
     for (const Track& track : profile.tracks) {
         driven.insert(track.dataref);
     }
-    for (const PublishedDataref& dataref : simulatorDatarefs()) {
+    for (const simhost::SimulatorDataref& dataref : simhost::simulatorDatarefs()) {
         EXPECT_TRUE(driven.count(std::string(dataref.name))) << dataref.name << " never set";
     }
     for (int element = 0; element < 3; ++element) {
@@ -237,7 +237,7 @@ TEST(ProfileTest, TheDefaultFlightExercisesEveryInputOfThePlugIn) {
                                      "sim/view/lumora_transparency", "sim/view/lumora_force_on"}));
     EXPECT_EQ(mouse, (std::set<int>{1, 2, 3}));
 
-    const Track* view = findTrack(profile, std::string(viewTypeDataref));
+    const Track* view = findTrack(profile, std::string(simhost::viewTypeDataref));
     ASSERT_TRUE(view);
     bool hides = false;
     for (const Keyframe& key : view->keys) {

@@ -27,7 +27,7 @@ const std::vector<std::string> boundDatarefs = {
     "sim/cockpit2/radios/indicators/inner_marker_lit",
     "sim/flightmodel/misc/turnrate_roll2",
     "sim/flightmodel/misc/slip",
-    "sim/cockpit2/radios/indicators/nav1_course_deg_mag_pilot",
+    "sim/cockpit2/radios/actuators/nav1_course_deg_mag_pilot",
     "sim/cockpit2/radios/actuators/nav1_obs_deg_mag_pilot",
     "sim/cockpit2/radios/indicators/nav1_hdef_dots_pilot",
     "sim/cockpit2/radios/indicators/nav1_vdef_dots_pilot",

@@ -1,26 +1,24 @@
-#include "sim/datarefs.h"
+#include "host/simulator_datarefs.h"
 
 #include <iterator>
 
-namespace sim {
+namespace simhost {
 
 namespace {
 
-constexpr PublishedDataref integer(std::string_view name) {
+constexpr SimulatorDataref integer(std::string_view name) {
     return {name, DatarefType::Int, 1};
 }
-constexpr PublishedDataref single(std::string_view name) {
+constexpr SimulatorDataref single(std::string_view name) {
     return {name, DatarefType::Float, 1};
 }
-constexpr PublishedDataref array(std::string_view name, int length) {
+constexpr SimulatorDataref array(std::string_view name, int length) {
     return {name, DatarefType::FloatArray, length};
 }
 
-// In the order the plug-in looks them up. The gear array holds ten elements in the simulator;
-// the plug-in reads the first three.
-constexpr PublishedDataref datarefTable[] = {
+constexpr SimulatorDataref datarefTable[] = {
     integer("sim/cockpit/electrical/cockpit_lights_on"),
-    integer("sim/graphics/view/view_type"),
+    integer(viewTypeDataref),
     single("sim/aircraft/view/acf_Vno"),
     single("sim/aircraft/view/acf_Vfe"),
     single("sim/aircraft/view/acf_Vne"),
@@ -38,14 +36,14 @@ constexpr PublishedDataref datarefTable[] = {
     integer("sim/cockpit2/radios/indicators/inner_marker_lit"),
     single("sim/flightmodel/misc/turnrate_roll2"),
     single("sim/flightmodel/misc/slip"),
-    single("sim/cockpit2/radios/indicators/nav1_course_deg_mag_pilot"),
+    single("sim/cockpit2/radios/actuators/nav1_course_deg_mag_pilot"),
     single("sim/cockpit2/radios/actuators/nav1_obs_deg_mag_pilot"),
     single("sim/cockpit2/radios/indicators/nav1_hdef_dots_pilot"),
     single("sim/cockpit2/radios/indicators/nav1_vdef_dots_pilot"),
     integer("sim/cockpit2/radios/indicators/nav1_has_dme"),
     single("sim/cockpit2/radios/indicators/nav1_dme_distance_nm"),
     single("sim/cockpit2/radios/indicators/nav1_dme_time_min"),
-    array("sim/flightmodel2/gear/deploy_ratio", 10),
+    array(gearDeployDataref, 10),
     single("sim/cockpit2/gauges/actuators/barometer_setting_in_hg_pilot"),
     integer("sim/cockpit2/autopilot/flight_director_mode"),
     single("sim/cockpit2/autopilot/flight_director_pitch_deg"),
@@ -55,12 +53,12 @@ static_assert(std::size(datarefTable) == 31);
 
 } // namespace
 
-std::span<const PublishedDataref> simulatorDatarefs() {
+std::span<const SimulatorDataref> simulatorDatarefs() {
     return datarefTable;
 }
 
-const PublishedDataref* findPublishedDataref(std::string_view name) {
-    for (const PublishedDataref& dataref : datarefTable) {
+const SimulatorDataref* findSimulatorDataref(std::string_view name) {
+    for (const SimulatorDataref& dataref : datarefTable) {
         if (dataref.name == name) {
             return &dataref;
         }
@@ -68,4 +66,4 @@ const PublishedDataref* findPublishedDataref(std::string_view name) {
     return nullptr;
 }
 
-} // namespace sim
+} // namespace simhost
