@@ -13,6 +13,12 @@ add_library(lumora_plugin_flags INTERFACE)
 target_include_directories(lumora_plugin_flags INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_options(lumora_plugin_flags INTERFACE -fno-exceptions -fno-rtti)
 target_link_libraries(lumora_plugin_flags INTERFACE lumora_warnings)
+# The module's bytes must not depend on where the checkout or the build tree lies: paths in its
+# debug information, file names and macros are written relative to them (the build tree last, as
+# it may lie inside the checkout and the last matching map wins).
+target_compile_options(lumora_plugin_flags INTERFACE
+  -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
+  -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
 
 add_library(Lumora MODULE ${lumora_plugin_sources})
 target_link_libraries(Lumora PRIVATE lumora_plugin_flags)
@@ -32,8 +38,9 @@ if(NOT WIN32)
   set(OpenGL_GL_PREFERENCE LEGACY)
   find_package(OpenGL REQUIRED)
   target_link_libraries(Lumora PRIVATE OpenGL::GL)
+  # A build ID hashed from the module's contents, the same for the same sources.
   target_link_options(Lumora PRIVATE
-    -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/lumora_exports.map)
+    -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/lumora_exports.map -Wl,--build-id=sha1)
   set_property(TARGET Lumora APPEND PROPERTY LINK_DEPENDS
     ${PROJECT_SOURCE_DIR}/cmake/lumora_exports.map)
 endif()

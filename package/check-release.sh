@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# Checks a release zip: exactly the expected entries, no two paths that differ only in case, and
-# each module built for its platform.
-# usage: check-release.sh RELEASE.zip
+# Checks a release zip: exactly the expected entries, no two paths that differ only in case, each
+# module built for its platform with the five entry points (and on Windows only the allowed
+# imports), and the atlas a TGA the plug-in reads.
+# usage: check-release.sh fat|single RELEASE.zip
+#   fat     the zip for releases 10.20 and later: Lumora/32/win.xpl, 64/win.xpl and 64/lin.xpl
+#   single  the zip for older 32-bit Windows releases: Lumora.xpl in the plug-ins folder
 set -euo pipefail
-zip=$1
+layout=$1 zip=$2
 fail=0
 complain() { echo "check-release: $zip: $*" >&2; fail=1; }
 
-expected='Resources/
+# Each module: path in the zip, file format, objdump to read it with, SDK library it imports.
+case $layout in
+fat)
+    expected='Resources/
 Resources/plugins/
 Resources/plugins/Lumora.tga
 Resources/plugins/Lumora/
@@ -17,6 +23,24 @@ Resources/plugins/Lumora/64/
 Resources/plugins/Lumora/64/lin.xpl
 Resources/plugins/Lumora/64/win.xpl
 Resources/plugins/Lumora/PILOTS-GUIDE.md'
+    modules='Resources/plugins/Lumora/32/win.xpl pei-i386 i686-w64-mingw32-objdump XPLM.dll
+Resources/plugins/Lumora/64/win.xpl pei-x86-64 x86_64-w64-mingw32-objdump XPLM_64.dll
+Resources/plugins/Lumora/64/lin.xpl elf64-x86-64 objdump -'
+    ;;
+single)
+    expected='Resources/
+Resources/plugins/
+Resources/plugins/Lumora-PILOTS-GUIDE.md
+Resources/plugins/Lumora.tga
+Resources/plugins/Lumora.xpl'
+    modules='Resources/plugins/Lumora.xpl pei-i386 i686-w64-mingw32-objdump XPLM.dll'
+    ;;
+*)
+    echo "check-release: unknown layout '$layout'; usage: check-release.sh fat|single RELEASE.zip" >&2
+    exit 2
+    ;;
+esac
+
 actual=$(unzip -Z1 "$zip" | LC_ALL=C sort)
 if [ "$actual" != "$expected" ]; then
     complain "entries differ from the expected list:"
@@ -29,26 +53,24 @@ clashes=$(tr '[:upper:]' '[:lower:]' <<<"$actual" | sort | uniq -d)
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 unzip -q "$zip" -d "$unpacked"
-kind() { # file, wanted format, objdump to read it with
-    local got
-    got=$("$3" -f "$unpacked/$1" 2>/dev/null | sed -n 's/.*file format //p')
-    [ "$got" = "$2" ] || complain "$1 is '$got', want '$2'"
-}
-kind Resources/plugins/Lumora/32/win.xpl pei-i386 i686-w64-mingw32-objdump
-kind Resources/plugins/Lumora/64/win.xpl pei-x86-64 x86_64-w64-mingw32-objdump
-kind Resources/plugins/Lumora/64/lin.xpl elf64-x86-64 objdump
-# The shipped modules' surfaces: the five entry points, and on Windows only the allowed imports.
 tables=$(dirname "$0")/../windows/check-module-tables.sh
-"$tables" i686-w64-mingw32-objdump "$unpacked/Resources/plugins/Lumora/32/win.xpl" XPLM.dll \
-    >/dev/null || complain "32/win.xpl has the wrong import or export table"
-"$tables" x86_64-w64-mingw32-objdump "$unpacked/Resources/plugins/Lumora/64/win.xpl" \
-    XPLM_64.dll >/dev/null || complain "64/win.xpl has the wrong import or export table"
-linux_exports=$(nm -D --defined-only "$unpacked/Resources/plugins/Lumora/64/lin.xpl" |
-    awk '{print $NF}' | LC_ALL=C sort | tr '\n' ' ')
-[ "$linux_exports" = "XPluginDisable XPluginEnable XPluginReceiveMessage XPluginStart XPluginStop " ] ||
-    complain "64/lin.xpl exports [$linux_exports]"
+while read -r path format objdump sdk; do
+    file=$unpacked/$path
+    [ -f "$file" ] || continue # missing: the entry list says so
+    got=$("$objdump" -f "$file" 2>/dev/null | sed -n 's/.*file format //p') || true
+    [ "$got" = "$format" ] || complain "$path is '${got:-unreadable by $objdump}', want '$format'"
+    if [ "$sdk" != - ]; then
+        "$tables" "$objdump" "$file" "$sdk" >/dev/null ||
+            complain "$path has the wrong import or export table"
+    else
+        exports=$(nm -D --defined-only "$file" | awk '{print $NF}' | LC_ALL=C sort | tr '\n' ' ') ||
+            true
+        [ "$exports" = "XPluginDisable XPluginEnable XPluginReceiveMessage XPluginStart XPluginStop " ] ||
+            complain "$path exports [$exports]"
+    fi
+done <<<"$modules"
 # The atlas is a 1024 x 1024 TGA of type 2 or 10 that the plug-in reads.
-header=$(od -An -tu1 -N18 "$unpacked/Resources/plugins/Lumora.tga" | tr -s ' \n' ' ')
+header=$(od -An -tu1 -N18 "$unpacked/Resources/plugins/Lumora.tga" | tr -s ' \n' ' ') || true
 read -r -a h <<<"$header"
 [ "${#h[@]}" -eq 18 ] && [ "${h[2]}" = 2 -o "${h[2]}" = 10 ] &&
     [ $((h[12] + 256 * h[13])) -eq 1024 ] && [ $((h[14] + 256 * h[15])) -eq 1024 ] ||

@@ -2,7 +2,8 @@
 # Everything CI checks, in one command: installs the packages it needs (run as root), checks the
 # formatting, builds and tests the plug-in and its tools, repeats the tests under the address and
 # undefined-behaviour sanitizers, fuzzes the atlas reader for a minute, proves the Windows modules
-# under Wine against the Linux module, builds the release package, and ends with the main suite.
+# under Wine against the Linux module, builds the release zips (and again in another folder, to
+# prove them byte for byte reproducible), and ends with the main suite.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -34,7 +35,7 @@ step "Windows modules under Wine"
 bash windows/prove-under-wine.sh
 
 step "release package"
-bash package/make-release.sh
+bash package/make-release.sh --check-reproducible
 
 step "tests (Linux x86-64)"
 ctest --preset default
