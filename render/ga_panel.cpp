@@ -29,8 +29,13 @@ float limitPitch(float pitch) {
     return pitch;
 }
 
+// The face shows one turn of the short hand per 10000 ft, where both hands stand at 0 again:
+// above its top the hands stop at the highest reading it has, the float just below 10000
+// (9999.9990234375), so that the altimeter never wraps round to read the ground.
+constexpr float highestAltimeterReading = 9999.9990234375f;
+
 float limitAltitudeFt(float altitudeFt) {
-    return altitudeFt > 10000.0f ? 10000.0f : altitudeFt;
+    return altitudeFt > highestAltimeterReading ? highestAltimeterReading : altitudeFt;
 }
 
 float limitTurnRate(float turnRate) {

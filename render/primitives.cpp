@@ -6,6 +6,7 @@
 #include "render/truncate.h"
 #include "shell/flight_data.h"
 
+#include <cmath>
 #include <cstdio>
 
 char textBuffer[textBufferSize];
@@ -82,7 +83,10 @@ void drawText(const DigitFont& font, float x, float y) {
 } // namespace
 
 void drawBaroDigits(float x, float y) {
-    const int32_t hundredths = truncateToInt32(static_cast<double>(flightData.baroInHg) * 100.0);
+    // Rounded to the nearest hundredth: a setting of 29.97 is held as 29.969999..., which a
+    // truncated product would show as 2996.
+    const int32_t hundredths =
+        truncateToInt32(std::round(static_cast<double>(flightData.baroInHg) * 100.0));
     std::snprintf(textBuffer, textBufferSize, "%4d", hundredths);
     drawText(baroFont, x, y);
 }

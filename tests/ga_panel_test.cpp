@@ -192,20 +192,24 @@ TEST_F(GaPanelTest, AirspeedNeedleSteps6DegreesAt120Knots) {
     EXPECT_GT(theta, 360.0f - 211.001f);
 }
 
+// Each hand turns by 360 minus its angle: h / 1000 x 36 and r / 100 x 36, every step in single
+// precision, r being what lies above the whole thousands (below them when negative). The angles
+// are exact: 2300 ft gives 277.20001220703125, and a 36 one float off gives 277.1999816894531.
 TEST_F(GaPanelTest, AltimeterHandsTurn36DegreesPerThousandAndPerHundred) {
     struct Case {
         float feet;
-        float thousandsAngle;
-        float hundredsAngle;
+        float shortTheta;
+        float longTheta;
     };
     const Case cases[] = {
-        {-1500,     -54,    -180},
-        {    0,       0,       0},
-        {  999, 35.964f, 359.64f},
-        { 2500,      90,     180},
-        {10000,     360,       0},
-        {12345,     360,       0},
-        { -250,      -9,     -90},
+        {  -1500,                 414,                540},
+        {   -250,                 369,                450},
+        {      0,                 360,                360},
+        {    999,  324.0360107421875f, 0.360015869140625f},
+        {   2300, 277.20001220703125f,                252},
+        {   2500,                 270,                180},
+        {   9999,    0.0360107421875f, 0.360015869140625f},
+        {9999.5f,   0.01800537109375f,  0.17999267578125f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.feet << " ft");
@@ -215,12 +219,26 @@ TEST_F(GaPanelTest, AltimeterHandsTurn36DegreesPerThousandAndPerHundred) {
         const Quad longHand = onlyQuadOf(frame, regionGaAltimeterLongHand);
         ASSERT_EQ(shortHand.rotations.size(), 1u);
         ASSERT_EQ(longHand.rotations.size(), 1u);
-        EXPECT_NEAR(shortHand.rotationAngle(), 360.0 - c.thousandsAngle, 1e-4);
-        EXPECT_NEAR(longHand.rotationAngle(), 360.0 - c.hundredsAngle, 1e-4);
+        EXPECT_EQ(shortHand.rotationAngle(), c.shortTheta);
+        EXPECT_EQ(longHand.rotationAngle(), c.longTheta);
         for (const Quad* hand : {&shortHand, &longHand}) {
             EXPECT_EQ(hand->rotations[0].pivot.x, 391.0);
             EXPECT_EQ(hand->rotations[0].pivot.y, 225.0);
         }
+    }
+}
+
+// At 10000 ft both hands would stand at 0 again and read the ground. Above its top the face
+// pegs at its highest reading, the float below 10000 (9999.9990234375 ft): the short hand
+// 359.99997 degrees round, the long hand 359.99966.
+TEST_F(GaPanelTest, AltimeterPegsJustBelow10000FeetAbove) {
+    for (float feet :
+         {9999.9990234375f, 10000.0f, 10000.001f, 12000.0f, 12345.0f, 1e9f, INFINITY}) {
+        SCOPED_TRACE(testing::Message() << feet << " ft");
+        simhost::setFloat(ref::altitudeFt, feet);
+        const DrawRecords frame = drawFrame();
+        EXPECT_EQ(onlyQuadOf(frame, regionGaAltimeterShortHand).rotationAngle(), 3.0517578125e-05f);
+        EXPECT_EQ(onlyQuadOf(frame, regionGaAltimeterLongHand).rotationAngle(), 0.000335693359375f);
     }
 }
 
@@ -514,25 +532,47 @@ TEST_F(GaPanelTest, GearLampsCompareExactly) {
     }
 }
 
-// 29.90 and 0.42 are held just below themselves: the hundredths are truncated, not rounded.
-TEST_F(GaPanelTest, BarometerShowsTruncatedHundredthsRightAligned) {
+// The setting in hundredths, rounded to the nearest: 29.90, 29.97 and 0.42 are held just below
+// themselves and still read as set.
+TEST_F(GaPanelTest, BarometerShowsRoundedHundredthsRightAligned) {
     struct Case {
         float inHg;
         const char* shown;
     };
     const Case cases[] = {
-        {29.92f, "2992"},
-        {29.90f, "2989"},
-        {30.01f, "3001"},
-        { 31.0f, "3100"},
-        {  9.5f, " 950"},
-        { 0.42f, "  41"},
-        {  0.0f, "   0"},
+        {  29.92f, "2992"},
+        {  29.90f, "2990"},
+        {  29.97f, "2997"},
+        {  30.01f, "3001"},
+        {   31.0f, "3100"},
+        {29.9213f, "2992"}, // 1013.25 hPa
+        {29.9249f, "2992"},
+        {29.9251f, "2993"},
+        {    9.5f, " 950"},
+        {   0.42f, "  42"},
+        {    0.0f, "   0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.inHg << " inHg");
         simhost::setFloat(ref::baroInHg, c.inHg);
         EXPECT_EQ(readBarometer(drawFrame()), c.shown);
+    }
+}
+
+// Every setting a pilot can dial, typed or stepped by 0.01 from standard pressure, reads as set.
+TEST_F(GaPanelTest, BarometerReadsEveryHundredthAsSet) {
+    for (int hundredths = 2800; hundredths <= 3150; ++hundredths) {
+        simhost::setFloat(ref::baroInHg, static_cast<float>(hundredths / 100.0));
+        ASSERT_EQ(readBarometer(drawFrame()), std::to_string(hundredths)) << "typed";
+    }
+    for (const float step : {0.01f, -0.01f}) {
+        float setting = 29.92f;
+        for (int hundredths = 2992; hundredths >= 2800 && hundredths <= 3150;
+             hundredths += step > 0 ? 1 : -1) {
+            simhost::setFloat(ref::baroInHg, setting);
+            ASSERT_EQ(readBarometer(drawFrame()), std::to_string(hundredths)) << "stepped";
+            setting += step;
+        }
     }
 }
 
