@@ -207,10 +207,14 @@ void drawAirspeedCounter() {
     const int32_t ones = truncateToInt32(a2);
     const float roll = 12.0f * (a2 - static_cast<float>(ones));
 
-    if (hundreds > 0) {
-        drawDigitCell(148.0f, 88.0f, cellOf(hundreds) + (tens == 9 && ones == 9 ? roll : 0.0f));
+    // Over the last knot before a carry the higher digits roll with the ones drum; from 99 kt on
+    // the hundreds digit rolls in as 1, before it is steady.
+    const bool tensRolling = ones == 9;
+    const bool hundredsRolling = tens == 9 && tensRolling;
+    if (hundreds > 0 || (hundredsRolling && roll > 0.0f)) {
+        drawDigitCell(148.0f, 88.0f, cellOf(hundreds) + (hundredsRolling ? roll : 0.0f));
     }
-    drawDigitCell(155.0f, 88.0f, cellOf(tens) + (ones == 9 ? roll : 0.0f));
+    drawDigitCell(155.0f, 88.0f, cellOf(tens) + (tensRolling ? roll : 0.0f));
     drawDrum(digitStrip, 162.0f, 83.0f, cellOf(ones) + roll);
 }
 
@@ -228,17 +232,19 @@ void drawAltitudeCounter() {
     const float r3 = r2 - static_cast<float>(100 * hundreds);
     const int32_t feet = truncateToInt32(r3);
 
-    // Over the last 9 ft before a carry the higher digits roll in tenths of a cell.
-    const bool rolling = feet > 90;
-    const float roll = rolling ? cellHeight * (static_cast<float>(feet - 90) / 10.0f) : 0.0f;
-    const bool hundredsAtNine = hundreds == 9;
+    // Over the last 9 ft before a carry the higher digits roll in tenths of a cell; a leading
+    // digit that is about to become 1 rolls in with them.
+    const bool hundredsRolling = feet > 90;
+    const float roll =
+        hundredsRolling ? cellHeight * (static_cast<float>(feet - 90) / 10.0f) : 0.0f;
+    const bool thousandsRolling = hundreds == 9 && hundredsRolling;
+    const bool tenThousandsRolling = thousands == 9 && thousandsRolling;
 
-    if (tenThousands > 0) {
-        drawDigitCell(312.0f, 89.0f,
-                      cellOf(tenThousands) + (hundredsAtNine && thousands == 9 ? roll : 0.0f));
+    if (tenThousands > 0 || tenThousandsRolling) {
+        drawDigitCell(312.0f, 89.0f, cellOf(tenThousands) + (tenThousandsRolling ? roll : 0.0f));
     }
-    if (tenThousands != 0 || thousands != 0) {
-        drawDigitCell(319.0f, 89.0f, cellOf(thousands) + (hundredsAtNine ? roll : 0.0f));
+    if (tenThousands != 0 || thousands != 0 || thousandsRolling) {
+        drawDigitCell(319.0f, 89.0f, cellOf(thousands) + (thousandsRolling ? roll : 0.0f));
     }
     drawDigitCell(326.0f, 89.0f, cellOf(hundreds) + roll);
     // 1.2f (1.2000000476837158) atlas units per foot: one 12-unit cell per 10 ft.

@@ -21,8 +21,10 @@ constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 
 // ---- counters -----------------------------------------------------------------------------------
 
+// A glyph window's t range, atlas units: the single-precision cell positions the counters form,
+// compared exactly.
 struct Cell {
-    double t0, t1;
+    float t0, t1;
 };
 constexpr std::optional<Cell> absent;
 
@@ -44,8 +46,8 @@ void expectCell(const DrawRecords& records, double left, double s1, std::optiona
         return;
     }
     ASSERT_NE(quad, nullptr) << what << " missing";
-    EXPECT_NEAR(quad->t0, expected->t0, 1e-3) << what;
-    EXPECT_NEAR(quad->t1, expected->t1, 1e-3) << what;
+    EXPECT_EQ(quad->t0, static_cast<double>(expected->t0)) << what;
+    EXPECT_EQ(quad->t1, static_cast<double>(expected->t1)) << what;
 }
 
 struct AirspeedCase {
@@ -82,13 +84,41 @@ INSTANTIATE_TEST_SUITE_P(WorkedValues, AirspeedCounter,
                                   Cell{435, 457}
 },
                              AirspeedCase{199.5f, Cell{416, 428}, Cell{512, 524}, Cell{507, 529}},
-                             AirspeedCase{99.5f, absent, Cell{512, 524}, Cell{507, 529}},
                              AirspeedCase{109.75f, Cell{410, 422}, Cell{407, 419}, Cell{510, 532}},
                              AirspeedCase{5.0f, absent, Cell{398, 410}, Cell{453, 475}},
                              // magnitudes: a negative airspeed reads as its size
                              AirspeedCase{-123.5f, Cell{410, 422}, Cell{422, 434}, Cell{435, 457}},
                              // the last knot before 1000 still rolls every digit
                              AirspeedCase{999.5f, Cell{512, 524}, Cell{512, 524}, Cell{507, 529}}));
+
+// A higher digit rolls only while every digit below it shows 9: ones 8 leaves the tens still,
+// tens 8 the hundreds.
+INSTANTIATE_TEST_SUITE_P(
+    Carries, AirspeedCounter,
+    ::testing::Values(
+        AirspeedCase{
+            128.5f, Cell{410, 422},
+             Cell{422, 434},
+             Cell{495, 517}
+},
+        AirspeedCase{189.5f, Cell{410, 422}, Cell{500, 512}, Cell{507, 529}},
+        AirspeedCase{98.9f, absent, Cell{506, 518}, Cell{499.80002f, 521.80005f}},
+        AirspeedCase{9.9f, absent, Cell{408.8f, 420.8f}, Cell{511.8f, 533.8f}}));
+
+// Just below 100 kt the hundreds digit rolls in as 1 with the tens and ones: 99.9 kt reads as
+// the roll into 100, never "00". At 99 kt itself nothing rolls yet and the digit is absent.
+INSTANTIATE_TEST_SUITE_P(RollIntoAHundred, AirspeedCounter,
+                         ::testing::Values(
+                             AirspeedCase{
+                                 99.0f, absent, Cell{506, 518},
+                                   Cell{501, 523}
+},
+                             AirspeedCase{99.5f, Cell{404, 416}, Cell{512, 524}, Cell{507, 529}},
+                             AirspeedCase{99.9f, Cell{408.80002f, 420.80002f},
+                                          Cell{516.80005f, 528.80005f},
+                                          Cell{511.80005f, 533.80005f}},
+                             AirspeedCase{99.97f, Cell{409.64f, 421.64f}, Cell{517.64f, 529.64f},
+                                          Cell{512.64f, 534.64f}}));
 
 // From 1000 kt the three digits stop at 999; with no reading at all the box stays blank.
 INSTANTIATE_TEST_SUITE_P(BeyondThreeDigits, AirspeedCounter,
@@ -118,6 +148,7 @@ TEST_P(AltitudeCounter, ShowsEachDigitsCellOfTheStrip) {
     expectCell(records, 333, 529, c.drum, "tens-of-feet drum");
 }
 
+// The drum moves 1.2f atlas units per foot (1.2000000476837158): 99 ft puts it at 516.8f.
 INSTANTIATE_TEST_SUITE_P(
     WorkedValues, AltitudeCounter,
     ::testing::Values(
@@ -128,13 +159,44 @@ INSTANTIATE_TEST_SUITE_P(
              Cell{447, 469}
 },
         AltitudeCase{19995, Cell{416, 428}, Cell{512, 524}, Cell{512, 524}, Cell{507, 529}},
-        AltitudeCase{9995, absent, Cell{512, 524}, Cell{512, 524}, Cell{507, 529}},
         AltitudeCase{1290, absent, Cell{410, 422}, Cell{422, 434}, Cell{501, 523}},
-        AltitudeCase{1291, absent, Cell{410, 422}, Cell{423.2, 435.2}, Cell{502.2, 524.2}},
+        AltitudeCase{1291, absent, Cell{410, 422}, Cell{423.2f, 435.2f}, Cell{502.2f, 524.2f}},
+        AltitudeCase{1999, absent, Cell{420.8f, 432.8f}, Cell{516.8f, 528.8f},
+                     Cell{511.8f, 533.8f}},
         AltitudeCase{50, absent, absent, Cell{398, 410}, Cell{453, 475}},
         AltitudeCase{-150, absent, absent, Cell{410, 422}, Cell{453, 475}},
         AltitudeCase{10000, Cell{410, 422}, Cell{398, 410}, Cell{398, 410}, Cell{393, 415}},
         AltitudeCase{99995, Cell{512, 524}, Cell{512, 524}, Cell{512, 524}, Cell{507, 529}}));
+
+// A higher digit rolls only while the hundreds (and for the ten-thousands the thousands too)
+// show 9 and the feet are past 90: hundreds 8 leaves the thousands still, thousands 8 the
+// ten-thousands.
+INSTANTIATE_TEST_SUITE_P(Carries, AltitudeCounter,
+                         ::testing::Values(
+                             AltitudeCase{
+                                 1891, absent, Cell{   410,    422},
+                                   Cell{495.2f, 507.2f},
+                                 Cell{502.2f, 524.2f}
+},
+                             AltitudeCase{18991, Cell{410, 422}, Cell{495.2f, 507.2f},
+                                          Cell{507.2f, 519.2f}, Cell{502.2f, 524.2f}},
+                             AltitudeCase{990, absent, absent, Cell{506, 518}, Cell{501, 523}}));
+
+// Just below 1,000 and 10,000 ft the new leading digit rolls in as 1 with the digits below it:
+// 999.5 ft reads as the roll into 1,000, never "000".
+INSTANTIATE_TEST_SUITE_P(
+    RollIntoANewDigit, AltitudeCounter,
+    ::testing::Values(
+        AltitudeCase{
+            991, absent, Cell{399.2f, 411.2f},
+              Cell{507.2f, 519.2f},
+              Cell{502.2f, 524.2f}
+},
+        AltitudeCase{999.5f, absent, Cell{408.8f, 420.8f}, Cell{516.8f, 528.8f},
+                     Cell{511.8f, 533.8f}},
+        AltitudeCase{9991, Cell{399.2f, 411.2f}, Cell{507.2f, 519.2f}, Cell{507.2f, 519.2f},
+                     Cell{502.2f, 524.2f}},
+        AltitudeCase{9995, Cell{404, 416}, Cell{512, 524}, Cell{512, 524}, Cell{507, 529}}));
 
 // From 100,000 ft the counter stops at 99,990 ft; with no reading the box stays blank.
 INSTANTIATE_TEST_SUITE_P(
