@@ -1,7 +1,7 @@
 // The Glass panel: attitude display, speed bands, tapes and counters, vertical-speed needle, HSI,
 // slip ball, glideslope pointer, DME readout and lamps, drawn in one pass over a 378 x 182 panel.
 //
-// Sections: frame inputs · sprite rows · drawing the rows · speed bands · drawGlassPanel
+// Sections: frame inputs · sprite rows · drawing the rows · drawGlassPanel
 #include "render/glass_panel.h"
 
 #include "panel/panel_state.h"
@@ -9,6 +9,7 @@
 #include "render/gl_api.h"
 #include "render/glass_tapes.h"
 #include "render/primitives.h"
+#include "render/speed_bands.h"
 #include "render/truncate.h"
 #include "shell/flight_data.h"
 
@@ -323,75 +324,6 @@ void drawRows(GlassRow first, GlassRow last, const GlassFrame& frame) {
     }
     if (open != Group::none) {
         endRotatedGroup();
-    }
-}
-
-// ---- speed bands --------------------------------------------------------------------------------
-
-struct BandColour {
-    float red, green, blue;
-};
-
-struct SpeedBand {
-    int left, right;
-    float FlightData::*bottomSpeed; // null: the tape's bottom
-    float FlightData::*topSpeed;    // null: the tape's top
-    bool tinted;                    // drawn in the instrument tint rather than its own colours
-    BandColour day, night;
-};
-
-constexpr int bandBottom = 32;
-constexpr int bandTop = 157;
-
-// Later bands cover earlier ones: the flap range the green band's left half, the caution and
-// never-exceed bands the whole column from their speed up.
-constexpr SpeedBand speedBands[] = {
-    {175, 179,          nullptr,          nullptr, false, {0.0f, 0.8f, 0.0f}, {0.0f, 0.35f, 0.0f}},
-    {175, 177,          nullptr, &FlightData::vfe,  true,                 {},                  {}},
-    {175, 179, &FlightData::vno,          nullptr, false, {1.0f, 1.0f, 0.0f}, {0.7f, 0.35f, 0.0f}},
-    {175, 179, &FlightData::vne,          nullptr, false, {1.0f, 0.0f, 0.0f},  {0.6f, 0.1f, 0.1f}},
-};
-
-// Where speed v stands on the tape (1.5 units per knot, the airspeed on y = 95), rounded toward
-// the centre line and kept on the tape.
-int bandEdge(float speed) {
-    const float airspeed = flightData.airspeedKts;
-    const float difference = std::fabs(speed - airspeed);
-    const int64_t k = truncateToInt32(1.5 * static_cast<double>(difference));
-    const int64_t edge = speed < airspeed ? 95 - k : 95 + k;
-    if (edge > bandTop) {
-        return bandTop;
-    }
-    if (edge < bandBottom) {
-        return bandBottom;
-    }
-    return static_cast<int>(edge);
-}
-
-void drawSpeedBands() {
-    const bool night = flightData.cockpitLights != 0;
-    // In double, where the sums are exact and cannot overflow for an origin dragged far away.
-    const double originX = panelState.x;
-    const double originY = panelState.y;
-    for (const SpeedBand& band : speedBands) {
-        if (band.tinted) {
-            applyInstrumentTint();
-        } else {
-            const BandColour& colour = night ? band.night : band.day;
-            glColor4f(colour.red, colour.green, colour.blue, panelState.opacity);
-        }
-        const int bottom = band.bottomSpeed ? bandEdge(flightData.*band.bottomSpeed) : bandBottom;
-        const int top = band.topSpeed ? bandEdge(flightData.*band.topSpeed) : bandTop;
-        const double left = originX + band.left;
-        const double right = originX + band.right;
-        const double lower = originY + bottom;
-        const double upper = originY + top;
-        glBegin(GL_QUADS);
-        glVertex2d(right, lower);
-        glVertex2d(left, lower);
-        glVertex2d(left, upper);
-        glVertex2d(right, upper);
-        glEnd();
     }
 }
 

@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include <cfloat>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -190,11 +191,51 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- speed bands --------------------------------------------------------------------------------
 
 struct Band {
-    double bottom, top;
+    int bottom, top;
 };
+
+struct Rgb {
+    float r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+void PrintTo(const Rgb& c, std::ostream* out) {
+    *out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+// The four bands as the tape shows them: green over the whole column, the flap range over its
+// left half (175 to 177), caution and never exceed over the whole width, each later one over the
+// earlier. The picture is painted in that order, one cell per panel unit, x 175 to 179, y 32 to
+// 157.
+constexpr int columnLeft = 175;
+constexpr int columnWidth = 4;
+constexpr int tapeBottom = 32;
+constexpr int tapeHeight = 125;
+
+struct BandPicture {
+    Rgb cell[columnWidth][tapeHeight];
+};
+
+struct StackedBand {
+    int left, right;
+    Band span;
+    Rgb colour;
+};
+
+BandPicture paint(const std::vector<StackedBand>& bands) {
+    BandPicture picture{};
+    for (const StackedBand& band : bands) {
+        for (int x = band.left; x < band.right; ++x) {
+            for (int y = band.span.bottom; y < band.span.top; ++y) {
+                picture.cell[x - columnLeft][y - tapeBottom] = band.colour;
+            }
+        }
+    }
+    return picture;
+}
 
 struct BandCase {
     float airspeed, vfe, vno, vne;
+    // Where each band's speed puts it: the flap band from the bottom, the other two to the top.
     Band flap, caution, neverExceed;
 };
 void PrintTo(const BandCase& c, std::ostream* out) {
@@ -203,25 +244,50 @@ void PrintTo(const BandCase& c, std::ostream* out) {
 
 class SpeedBands : public GlassFrame, public ::testing::WithParamInterface<BandCase> {};
 
-TEST_P(SpeedBands, EdgesStandWhereTheirSpeedsAreOnTheTape) {
+constexpr Rgb green = {0, 0.8f, 0};
+constexpr Rgb white = {1, 1, 1};
+constexpr Rgb yellow = {1, 1, 0};
+constexpr Rgb red = {1, 0, 0};
+
+// The drawn bands cover each cell of the column exactly once, in the colour the stacked bands
+// leave there, so that a see-through panel blends no band into another.
+TEST_P(SpeedBands, EachCellShowsTheTopmostBandAndIsCoveredOnce) {
     const BandCase& c = GetParam();
     set(glasstest::airspeed, c.airspeed);
     set("sim/aircraft/view/acf_Vfe", c.vfe);
     set("sim/aircraft/view/acf_Vno", c.vno);
     set("sim/aircraft/view/acf_Vne", c.vne);
-    const std::vector<Quad> bands = frame().untexturedQuads();
-    ASSERT_EQ(bands.size(), 4u);
-    const Band expected[] = {
-        {32, 157},
-        c.flap, c.caution, c.neverExceed
-    };
-    const double rights[] = {179, 177, 179, 179};
-    const char* names[] = {"green", "flap", "caution", "never exceed"};
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(bands[i].left(), 175) << names[i];
-        EXPECT_EQ(bands[i].right(), rights[i]) << names[i];
-        EXPECT_EQ(bands[i].bottom(), expected[i].bottom) << names[i];
-        EXPECT_EQ(bands[i].top(), expected[i].top) << names[i];
+    const BandPicture expected = paint({
+        {175, 179, {tapeBottom, tapeBottom + tapeHeight},  green},
+        {175, 177,                                c.flap,  white},
+        {175, 179,                             c.caution, yellow},
+        {175, 179,                         c.neverExceed,    red},
+    });
+
+    int covered[columnWidth][tapeHeight] = {};
+    BandPicture drawn{};
+    for (const Quad& band : frame().untexturedQuads()) {
+        // Whole panel units, inside the column.
+        ASSERT_EQ(band.left(), std::floor(band.left()));
+        ASSERT_EQ(band.bottom(), std::floor(band.bottom()));
+        ASSERT_GE(band.left(), columnLeft);
+        ASSERT_LE(band.right(), columnLeft + columnWidth);
+        ASSERT_GE(band.bottom(), tapeBottom);
+        ASSERT_LE(band.top(), tapeBottom + tapeHeight);
+        for (int x = static_cast<int>(band.left()); x < static_cast<int>(band.right()); ++x) {
+            for (int y = static_cast<int>(band.bottom()); y < static_cast<int>(band.top()); ++y) {
+                ++covered[x - columnLeft][y - tapeBottom];
+                drawn.cell[x - columnLeft][y - tapeBottom] = {band.colour.r, band.colour.g,
+                                                              band.colour.b};
+            }
+        }
+    }
+    for (int x = 0; x < columnWidth; ++x) {
+        for (int y = 0; y < tapeHeight; ++y) {
+            SCOPED_TRACE(testing::Message() << "cell " << columnLeft + x << ", " << tapeBottom + y);
+            ASSERT_EQ(covered[x][y], 1);
+            ASSERT_EQ(drawn.cell[x][y], expected.cell[x][y]);
+        }
     }
 }
 
@@ -249,19 +315,30 @@ INSTANTIATE_TEST_SUITE_P(
         BandCase{nan, 85, 140, 163, {32, 95}, {95, 157}, {95, 157}},
         BandCase{1e30f, 85, 140, 163, {32, 32}, {32, 157}, {32, 157}}));
 
+// Speeds in an unusual order still leave each cell one band's colour.
+INSTANTIATE_TEST_SUITE_P(
+    OverlappingSpans, SpeedBands,
+    ::testing::Values(
+        // 123.5 kt with 85/129/163: every band shows
+        BandCase{
+            123.5f, 85, 129, 163, { 32,  38},
+                {103, 157},
+                {154, 157}
+},
+        // the flap speed above the caution speed: caution covers the flap band's top
+        BandCase{100, 140, 110, 163, {32, 155}, {110, 157}, {157, 157}},
+        // vne below vno: red covers the whole caution band
+        BandCase{100, 85, 140, 120, {32, 73}, {155, 157}, {125, 157}}));
+
 TEST_F(GlassFrame, BandColoursByDayAndAtNightCarryTheOpacity) {
     press(paneltest::command::transparency);
     const float opacity = 0.9f; // 1.0 - 0.1f in single precision
-    struct Rgb {
-        float r, g, b;
-    };
+    // Green beside the flap band and above it, the flap band, caution, never exceed.
     const Rgb day[] = {
-        {0, 0.8f, 0},
-        {1,    1, 1},
-        {1,    1, 0},
-        {1,    0, 0}
+        green, green, white, yellow, red,
     };
     const Rgb night[] = {
+        {   0, 0.35f,    0},
         {   0, 0.35f,    0},
         {0.7f, 0.35f, 0.4f},
         {0.7f, 0.35f,    0},
@@ -270,12 +347,11 @@ TEST_F(GlassFrame, BandColoursByDayAndAtNightCarryTheOpacity) {
     for (int lights : {0, 1}) {
         setInt(glasstest::cockpitLights, lights);
         const std::vector<Quad> bands = frame().untexturedQuads();
-        ASSERT_EQ(bands.size(), 4u);
-        for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(bands.size(), 5u);
+        for (int i = 0; i < 5; ++i) {
             const Rgb& want = lights ? night[i] : day[i];
-            EXPECT_EQ(bands[i].colour.r, want.r) << "band " << i << " lights " << lights;
-            EXPECT_EQ(bands[i].colour.g, want.g) << "band " << i << " lights " << lights;
-            EXPECT_EQ(bands[i].colour.b, want.b) << "band " << i << " lights " << lights;
+            EXPECT_EQ((Rgb{bands[i].colour.r, bands[i].colour.g, bands[i].colour.b}), want)
+                << "band " << i << " lights " << lights;
             EXPECT_EQ(bands[i].colour.a, opacity);
         }
     }
@@ -521,8 +597,8 @@ TEST_F(GlassFrame, EndsWithScissorOffTexturingOnAndTheMatrixStackBalanced) {
         EXPECT_EQ(records.colour.g, lights ? 0.35f : 1.0f);
         EXPECT_EQ(records.colour.b, lights ? 0.4f : 1.0f);
         EXPECT_EQ(records.colour.a, 1.0f);
-        // Sprites are textured; only the four bands are not.
-        EXPECT_EQ(records.untexturedQuads().size(), 4u);
+        // Sprites are textured; only the five band quads are not.
+        EXPECT_EQ(records.untexturedQuads().size(), 5u);
     }
 }
 

@@ -1,0 +1,121 @@
+// Each band covers only the part of the column that shows it, so that no band lies over another
+// and a see-through panel keeps every band's own colour. The never-exceed band runs from its
+// speed to the tape's top; the caution band from its speed up to the never-exceed band; the flap
+// band, the left half of the column, from the tape's bottom up to the lower of its speed and the
+// first full-width band; green fills the rest.
+#include "render/speed_bands.h"
+
+#include "panel/panel_state.h"
+#include "render/gl_api.h"
+#include "render/primitives.h"
+#include "render/truncate.h"
+#include "shell/flight_data.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+constexpr int tapeBottom = 32;
+constexpr int tapeTop = 157;
+
+// Where speed v stands on the tape (1.5 units per knot, the airspeed on y = 95), rounded toward
+// the centre line and kept on the tape.
+int bandEdge(float speed) {
+    const float airspeed = flightData.airspeedKts;
+    const float difference = std::fabs(speed - airspeed);
+    const int64_t k = truncateToInt32(1.5 * static_cast<double>(difference));
+    const int64_t edge = speed < airspeed ? 95 - k : 95 + k;
+    if (edge > tapeTop) {
+        return tapeTop;
+    }
+    if (edge < tapeBottom) {
+        return tapeBottom;
+    }
+    return static_cast<int>(edge);
+}
+
+// The heights that bound the bands, panel units.
+enum BandEdge {
+    bottomEdge,
+    flapTopEdge,     // the flap speed, or lower where a full-width band starts below it
+    fullWidthEdge,   // where the lower of the caution and never-exceed bands starts
+    cautionEdge,     // the caution speed
+    neverExceedEdge, // the never-exceed speed
+    cautionTopEdge,  // the never-exceed speed, or the caution speed where red starts below it
+    topEdge,
+    bandEdgeCount
+};
+
+struct BandEdges {
+    int at[bandEdgeCount];
+};
+
+BandEdges findBandEdges() {
+    const int flap = bandEdge(flightData.vfe);
+    const int caution = bandEdge(flightData.vno);
+    const int neverExceed = bandEdge(flightData.vne);
+    const int fullWidth = caution < neverExceed ? caution : neverExceed;
+    BandEdges edges = {};
+    edges.at[bottomEdge] = tapeBottom;
+    edges.at[flapTopEdge] = flap < fullWidth ? flap : fullWidth;
+    edges.at[fullWidthEdge] = fullWidth;
+    edges.at[cautionEdge] = caution;
+    edges.at[neverExceedEdge] = neverExceed;
+    edges.at[cautionTopEdge] = neverExceed > caution ? neverExceed : caution;
+    edges.at[topEdge] = tapeTop;
+    return edges;
+}
+
+struct BandColour {
+    float red, green, blue;
+};
+
+struct SpeedBand {
+    int left, right; // panel x
+    BandEdge bottom, top;
+    bool tinted; // drawn in the instrument tint rather than its own colours
+    BandColour day, night;
+};
+
+constexpr BandColour greenByDay = {0.0f, 0.8f, 0.0f};
+constexpr BandColour greenAtNight = {0.0f, 0.35f, 0.0f};
+
+// clang-format off
+constexpr SpeedBand speedBands[] = {
+    // beside the flap band, then above it
+    {177, 179,   bottomEdge,    flapTopEdge, false,         greenByDay,        greenAtNight},
+    {175, 179,  flapTopEdge,  fullWidthEdge, false,         greenByDay,        greenAtNight},
+    {175, 177,   bottomEdge,    flapTopEdge,  true,                 {},                  {}},
+    {175, 179,  cautionEdge, cautionTopEdge, false, {1.0f, 1.0f, 0.0f}, {0.7f, 0.35f, 0.0f}},
+    {175, 179, neverExceedEdge,     topEdge, false, {1.0f, 0.0f, 0.0f},  {0.6f, 0.1f, 0.1f}},
+};
+// clang-format on
+
+} // namespace
+
+void drawSpeedBands() {
+    const bool night = flightData.cockpitLights != 0;
+    const BandEdges edges = findBandEdges();
+    // In double, where the sums are exact and cannot overflow for an origin dragged far away.
+    const double originX = panelState.x;
+    const double originY = panelState.y;
+    for (const SpeedBand& band : speedBands) {
+        if (band.tinted) {
+            applyInstrumentTint();
+        } else {
+            const BandColour& colour = night ? band.night : band.day;
+            glColor4f(colour.red, colour.green, colour.blue, panelState.opacity);
+        }
+        const double left = originX + band.left;
+        const double right = originX + band.right;
+        const double lower = originY + edges.at[band.bottom];
+        const double upper = originY + edges.at[band.top];
+        glBegin(GL_QUADS);
+        glVertex2d(right, lower);
+        glVertex2d(left, lower);
+        glVertex2d(left, upper);
+        glVertex2d(right, upper);
+        glEnd();
+    }
+}
