@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages a job needs. Run as root (apt-get); groups: core tools windows.
+# Installs the Debian packages a job needs. Run as root (apt-get); groups: core tools windows
+# flightgear (the last only for recording flights with scripts/record-flight.sh; CI skips it).
 set -euo pipefail
 
 core=(cmake ninja-build g++ pkg-config git libgtest-dev libgmock-dev libbenchmark-dev libgl-dev
       libgl1-mesa-dri libegl-dev libpng-dev libcairo2-dev libfontconfig-dev fonts-dejavu-core
       libglfw3-dev imagemagick binutils)
 tools=(clang clang-format libclang-rt-14-dev libstb-dev xvfb xauth xdotool)
+flightgear=(flightgear xvfb xauth xdotool)
 windows=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 zip unzip wine wine64 wine32:i386)
 
 if [ "$(id -u)" -ne 0 ]; then
@@ -20,7 +22,8 @@ for group in "${@:-core}"; do
     core) packages+=("${core[@]}") ;;
     tools) packages+=("${tools[@]}") ;;
     windows) packages+=("${windows[@]}"); need_i386=1 ;;
-    *) echo "install-deps: unknown group '$group' (core, tools, windows)" >&2; exit 1 ;;
+    flightgear) packages+=("${flightgear[@]}") ;;
+    *) echo "install-deps: unknown group '$group' (core, tools, windows, flightgear)" >&2; exit 1 ;;
     esac
 done
 

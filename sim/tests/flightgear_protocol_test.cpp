@@ -1,0 +1,423 @@
+// FlightGear's generic-protocol lines turned into the simulator's datarefs, and recordings into
+// profiles. The expected values come from the two simulators' units: FlightGear's needles span
+// -1 to 1 over full scale where the simulator's span 2.5 dots, its turn rate counts standard-rate
+// turns, its ball is ten times the lateral over the normal acceleration, its localiser course is
+// true where the simulator's is magnetic.
+#include "sim/flightgear_profile.h"
+#include "sim/flightgear_protocol.h"
+#include "sim/profile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace sim::flightgear {
+namespace {
+
+// One recorded line of a c172p on a localiser, field by field.
+const std::vector<std::string> baseFields = {
+    "61.250", "64.802",  "712.35", "283.904", "412.50", "280.000", "7.912",   "-0.455",
+    "0.000",  "1",       "0",      "0",       "0.0124", "-0.0310", "100.000", "89.970",
+    "1",      "-10.612", "0.1532", "-1.0000", "1",      "3.240",   "2.950",   "1.000",
+    "1.000",  "0.500",   "29.970", "0.000",   "0",      "158.0",
+};
+
+std::string join(const std::vector<std::string>& fields) {
+    std::string line;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        line += (i ? "," : "") + fields[i];
+    }
+    return line;
+}
+
+// The base line with some fields (numbered from 1, as in the protocol) replaced.
+std::string lineWith(std::vector<std::pair<int, std::string>> changes) {
+    std::vector<std::string> fields = baseFields;
+    for (auto& [number, text] : changes) {
+        fields.at(number - 1) = text;
+    }
+    return join(fields);
+}
+
+int indexOf(std::string_view dataref) {
+    std::span<const ConvertedDataref> datarefs = convertedDatarefs();
+    for (size_t i = 0; i < datarefs.size(); ++i) {
+        if (datarefs[i].name == dataref) {
+            return static_cast<int>(i);
+        }
+    }
+    ADD_FAILURE() << "no converted dataref " << dataref;
+    return 0;
+}
+
+double valueOf(const Sample& sample, std::string_view dataref) {
+    return sample.values[indexOf(dataref)];
+}
+
+TEST(FlightGearLine, GivesEveryPanelDatarefButTheViewTypeOnce) {
+    std::vector<std::string_view> names;
+    for (const ConvertedDataref& dataref : convertedDatarefs()) {
+        EXPECT_EQ(std::count(names.begin(), names.end(), dataref.name), 0) << dataref.name;
+        EXPECT_NE(dataref.name, "sim/graphics/view/view_type");
+        names.push_back(dataref.name);
+    }
+    // 30 datarefs, the gear array as three elements.
+    EXPECT_EQ(names.size(), 32u);
+}
+
+// FlightGear writes the fields in the order of the protocol file; the parser reads them in its own.
+TEST(FlightGearLine, ReadsTheFieldsInTheProtocolFilesOrder) {
+    std::ifstream in(LUMORA_FLIGHTGEAR_PROTOCOL);
+    ASSERT_TRUE(in) << LUMORA_FLIGHTGEAR_PROTOCOL;
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string xml = text.str();
+    std::regex chunk("<chunk>[^]*?<type>([a-z]+)</type>[^]*?<node>([^<]+)</node>[^]*?</chunk>");
+    std::vector<std::pair<std::string, std::string>> chunks;
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), chunk);
+         it != std::sregex_iterator(); ++it) {
+        chunks.emplace_back((*it)[2], (*it)[1]);
+    }
+    std::span<const ProtocolField> fields = protocolFields();
+    ASSERT_EQ(chunks.size(), fields.size());
+    for (size_t i = 0; i < fields.size(); ++i) {
+        EXPECT_EQ(chunks[i].first, fields[i].property) << "field " << i + 1;
+        EXPECT_EQ(chunks[i].second == "bool", fields[i].boolean) << chunks[i].first;
+    }
+}
+
+TEST(FlightGearLine, ConvertsEachValueIntoTheSimulatorsUnit) {
+    Sample sample;
+    std::string error;
+    ASSERT_TRUE(parseLine(join(baseFields) + "\n", sample, error)) << error;
+    EXPECT_EQ(sample.time, 61.25);
+    struct Expected {
+        const char* dataref;
+        double value;
+    };
+    const Expected expected[] = {
+        {                   "sim/cockpit/electrical/cockpit_lights_on",                    0},
+        {                                  "sim/aircraft/view/acf_Vno",                  127},
+        {                                  "sim/aircraft/view/acf_Vfe",                   85},
+        {                                  "sim/aircraft/view/acf_Vne",                  158},
+        {                    "sim/cockpit2/annunciators/stall_warning",                    0},
+        {          "sim/cockpit2/gauges/indicators/airspeed_kts_pilot",               64.802},
+        {               "sim/cockpit2/gauges/indicators/vvi_fpm_pilot",               712.35},
+        {                            "sim/flightmodel/position/magpsi",              283.904},
+        {                                 "sim/flightmodel/misc/h_ind",                412.5},
+        {          "sim/cockpit2/autopilot/heading_dial_deg_mag_pilot",                  280},
+        {                             "sim/flightmodel/position/theta",                7.912},
+        {                               "sim/flightmodel/position/phi",               -0.455},
+        {                  "sim/cockpit2/controls/parking_brake_ratio",                    0},
+        {            "sim/cockpit2/radios/indicators/outer_marker_lit",                    1},
+        {           "sim/cockpit2/radios/indicators/middle_marker_lit",                    0},
+        {            "sim/cockpit2/radios/indicators/inner_marker_lit",                    0},
+ // 0.0124 standard-rate turns; a standard-rate turn is 20 on the turn coordinator.
+        {                        "sim/flightmodel/misc/turnrate_roll2",                0.248},
+ // atan(-0.0031) in degrees.
+        {                                  "sim/flightmodel/misc/slip", -0.17761634752764668},
+ // The localiser's true course 89.97 less the variation of -10.612 (west).
+        {    "sim/cockpit2/radios/actuators/nav1_course_deg_mag_pilot",              100.582},
+        {       "sim/cockpit2/radios/actuators/nav1_obs_deg_mag_pilot",                  100},
+        {        "sim/cockpit2/radios/indicators/nav1_hdef_dots_pilot",                0.383},
+ // The glideslope needle full down: the aircraft high, 2.5 dots.
+        {        "sim/cockpit2/radios/indicators/nav1_vdef_dots_pilot",                  2.5},
+        {                "sim/cockpit2/radios/indicators/nav1_has_dme",                    1},
+        {        "sim/cockpit2/radios/indicators/nav1_dme_distance_nm",                 3.24},
+        {           "sim/cockpit2/radios/indicators/nav1_dme_time_min",                 2.95},
+        {                      "sim/flightmodel2/gear/deploy_ratio[0]",                    1},
+        {                      "sim/flightmodel2/gear/deploy_ratio[1]",                    1},
+        {                      "sim/flightmodel2/gear/deploy_ratio[2]",                  0.5},
+        {"sim/cockpit2/gauges/actuators/barometer_setting_in_hg_pilot",                29.97},
+        {                "sim/cockpit2/autopilot/flight_director_mode",                    0},
+        {           "sim/cockpit2/autopilot/flight_director_pitch_deg",                    0},
+        {            "sim/cockpit2/autopilot/flight_director_roll_deg",                    0},
+    };
+    ASSERT_EQ(std::size(expected), convertedDatarefs().size());
+    for (const Expected& e : expected) {
+        EXPECT_NEAR(valueOf(sample, e.dataref), e.value, 1e-9) << e.dataref;
+    }
+}
+
+struct ConversionCase {
+    const char* what;
+    std::vector<std::pair<int, std::string>> fields;
+    const char* dataref;
+    double expected;
+};
+
+void PrintTo(const ConversionCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class FlightGearConversion : public testing::TestWithParam<ConversionCase> {};
+
+TEST_P(FlightGearConversion, GivesTheSimulatorsValue) {
+    const ConversionCase& c = GetParam();
+    Sample sample;
+    std::string error;
+    ASSERT_TRUE(parseLine(lineWith(c.fields), sample, error)) << error;
+    EXPECT_NEAR(valueOf(sample, c.dataref), c.expected, 1e-9);
+}
+
+constexpr const char* course = "sim/cockpit2/radios/actuators/nav1_course_deg_mag_pilot";
+constexpr const char* slip = "sim/flightmodel/misc/slip";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FlightGearConversion,
+    testing::Values(
+        ConversionCase{
+            "a VOR's course is the OBS", {{17, "0"}, {15, "45.5"}},
+             course, 45.5
+},
+        ConversionCase{"a course across north", {{16, "5"}, {18, "10"}}, course, 355},
+        ConversionCase{"a course past 360", {{16, "355"}, {18, "-10"}}, course, 5},
+        ConversionCase{"a heading bug below 0",
+                       {{6, "-10"}},
+                       "sim/cockpit2/autopilot/heading_dial_deg_mag_pilot",
+                       350},
+        ConversionCase{
+            "a heading of 360 is north", {{4, "360"}}, "sim/flightmodel/position/magpsi", 0},
+        ConversionCase{"an OBS of two turns and 5",
+                       {{15, "725"}},
+                       "sim/cockpit2/radios/actuators/nav1_obs_deg_mag_pilot",
+                       5},
+        ConversionCase{"the ball at 10: 45 degrees", {{14, "10"}}, slip, 45},
+        ConversionCase{"the ball at -1", {{14, "-1"}}, slip, -5.710593137499643},
+        ConversionCase{
+            "a standard-rate turn left", {{13, "-1"}}, "sim/flightmodel/misc/turnrate_roll2", -20},
+        ConversionCase{"FlightGear's limit of 2.5 standard-rate turns",
+                       {{13, "2.5"}},
+                       "sim/flightmodel/misc/turnrate_roll2",
+                       50},
+        ConversionCase{"the course needle full left",
+                       {{19, "-1"}},
+                       "sim/cockpit2/radios/indicators/nav1_hdef_dots_pilot",
+                       -2.5},
+        ConversionCase{"the glideslope needle half up: low",
+                       {{20, "0.5"}},
+                       "sim/cockpit2/radios/indicators/nav1_vdef_dots_pilot",
+                       -1.25},
+        ConversionCase{"instrument lights at 5 %: off",
+                       {{28, "0.05"}},
+                       "sim/cockpit/electrical/cockpit_lights_on",
+                       0},
+        ConversionCase{"instrument lights at 6 %: on",
+                       {{28, "0.06"}},
+                       "sim/cockpit/electrical/cockpit_lights_on",
+                       1},
+        ConversionCase{
+            "the stall warning", {{29, "1"}}, "sim/cockpit2/annunciators/stall_warning", 1},
+        ConversionCase{"no DME", {{21, "0"}}, "sim/cockpit2/radios/indicators/nav1_has_dme", 0},
+        ConversionCase{"the parking brake set",
+                       {{9, "1.000"}},
+                       "sim/cockpit2/controls/parking_brake_ratio",
+                       1}),
+    [](const testing::TestParamInfo<ConversionCase>& info) {
+        return "case" + std::to_string(info.index);
+    });
+
+struct MalformedCase {
+    std::string line;
+    std::string error;
+};
+
+TEST(FlightGearLine, RejectsAMalformedLineSayingWhere) {
+    std::string longJunk(200, '\x01');
+    const MalformedCase cases[] = {
+        {                                              "",                                            "the line is empty"},
+        {                                          "\r\n",                                            "the line is empty"},
+        {join(std::vector<std::string>(baseFields.begin(),                                         baseFields.end() - 1)),"the line has 29 fields, not 30"},
+        {                         join(baseFields) + ",1",                               "the line has 31 fields, not 30"                                                              },
+        {                          lineWith({{2, "abc"}}),        "field 2 (indicated airspeed): \"abc\" is not a number"},
+        {                             lineWith({{3, ""}}),                            "field 3 (vertical speed) is empty"                                                              },
+        {                       lineWith({{4, " 283.9"}}),       "field 4 (magnetic heading): \" 283.9\" is not a number"},
+        {                      lineWith({{5, "412.5ft"}}),    "field 5 (indicated altitude): \"412.5ft\" is not a number"                                                              },
+        {                          lineWith({{7, "nan"}}),              "field 7 (pitch): \"nan\" is not a finite number"},
+        {                         lineWith({{8, "-inf"}}),              "field 8 (roll): \"-inf\" is not a finite number"                                                              },
+        {                       lineWith({{22, "1e999"}}),           "field 22 (DME distance): \"1e999\" is not a number"},
+        {                           lineWith({{10, "2"}}),            "field 10 (outer marker): \"2\" is neither 0 nor 1"                                                              },
+        {                         lineWith({{17, "0.5"}}),   "field 17 (NAV1 on a localiser): \"0.5\" is neither 0 nor 1"},
+ // Binary junk is quoted as a short, printable excerpt.
+        {                       lineWith({{1, longJunk}}), "field 1 (time): \"" +
+ [] {
+ std::string shown;
+ for (int i = 0; i < 24; ++i) {
+ shown += "\\x01";
+ }
+ return shown;
+ }() +
+ "\"... is not a number"                                                              },
+        {       lineWith({{1, std::string("1\0002", 3)}}),                  "field 1 (time): \"1\\x002\" is not a number"},
+    };
+    for (const MalformedCase& c : cases) {
+        Sample sample;
+        std::string error;
+        EXPECT_FALSE(parseLine(c.line, sample, error)) << c.error;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+// A recording: each line the base line but for the fields set for it.
+std::string recording(const std::vector<std::vector<std::pair<int, std::string>>>& lines) {
+    std::string text;
+    for (const auto& changes : lines) {
+        text += lineWith(changes) + "\n";
+    }
+    return text;
+}
+
+const Track* trackOf(const Profile& profile, std::string_view dataref, int element = -1) {
+    for (const Track& track : profile.tracks) {
+        if (track.dataref == dataref && track.element == element) {
+            return &track;
+        }
+    }
+    return nullptr;
+}
+
+ProfileOptions rowsPerSecond(double rate) {
+    ProfileOptions options;
+    options.rate = rate;
+    return options;
+}
+
+ProfileOptions startingAt(double from) {
+    ProfileOptions options;
+    options.from = from;
+    return options;
+}
+
+Profile converted(const std::string& text, const ProfileOptions& options = {}) {
+    std::string profileText;
+    std::string error;
+    EXPECT_TRUE(recordingToProfile(text, "rec.csv", options, profileText, error)) << error;
+    ParseResult parsed = parseProfile(profileText, "profile.csv");
+    EXPECT_TRUE(parsed.ok) << parsed.error.text() << "\n" << profileText;
+    return parsed.profile;
+}
+
+double at(const Profile& profile, std::string_view dataref, double time, int element = -1) {
+    const Track* track = trackOf(profile, dataref, element);
+    if (!track) {
+        ADD_FAILURE() << "no track for " << dataref;
+        return 0;
+    }
+    std::optional<double> value = sampleTrack(*track, time);
+    EXPECT_TRUE(value) << dataref << " at " << time;
+    return value.value_or(0);
+}
+
+TEST(FlightGearRecording, TurnsThroughNorthTheShortWay) {
+    // 359 to 1 in 0.1 s, then back: north is crossed half-way each time.
+    Profile profile = converted(recording({
+                                    {{1, "10.0"}, {4, "359"}},
+                                    {{1, "10.1"},   {4, "1"}},
+                                    {{1, "10.2"},   {4, "3"}},
+                                    {{1, "10.3"}, {4, "359"}}
+    }),
+                                rowsPerSecond(10));
+    const char* heading = "sim/flightmodel/position/magpsi";
+    EXPECT_NEAR(at(profile, heading, 0.025), 359.5, 1e-9);
+    EXPECT_NEAR(at(profile, heading, 0.075), 0.5, 1e-9);
+    EXPECT_NEAR(at(profile, heading, 0.15), 2, 1e-9);
+    // 3 to 359 crosses north three quarters of the way.
+    EXPECT_NEAR(at(profile, heading, 0.25), 1, 1e-9);
+    EXPECT_NEAR(at(profile, heading, 0.2875), 359.5, 1e-9);
+    EXPECT_NEAR(at(profile, heading, 0.3), 359, 1e-9);
+}
+
+TEST(FlightGearRecording, ThinsTheNeedlesButKeepsEveryBlinkOfALamp) {
+    // 10 samples a second for 2 s; the outer marker lit from 0.3 to 0.4 s only; the airspeed
+    // climbing 1 kt a sample.
+    std::vector<std::vector<std::pair<int, std::string>>> lines;
+    for (int i = 0; i <= 20; ++i) {
+        lines.push_back({
+            { 1, std::to_string(100 + i / 10.0)},
+            { 2,         std::to_string(60 + i)},
+            {10,             i == 3 ? "1" : "0"}
+        });
+    }
+    Profile profile = converted(recording(lines), rowsPerSecond(2));
+    const Track* airspeed = trackOf(profile, "sim/cockpit2/gauges/indicators/airspeed_kts_pilot");
+    ASSERT_TRUE(airspeed);
+    std::vector<double> times;
+    for (const Keyframe& key : airspeed->keys) {
+        times.push_back(key.time);
+    }
+    EXPECT_EQ(times, (std::vector<double>{0, 0.5, 1, 1.5, 2}));
+    EXPECT_NEAR(at(profile, "sim/cockpit2/gauges/indicators/airspeed_kts_pilot", 1.5), 75, 1e-9);
+
+    const char* outer = "sim/cockpit2/radios/indicators/outer_marker_lit";
+    EXPECT_EQ(at(profile, outer, 0.29), 0);
+    EXPECT_EQ(at(profile, outer, 0.3), 1);
+    EXPECT_EQ(at(profile, outer, 0.39), 1);
+    EXPECT_EQ(at(profile, outer, 0.4), 0);
+    EXPECT_EQ(at(profile, outer, 2), 0);
+    // A value that never changes still reaches the end of the flight.
+    EXPECT_EQ(at(profile, "sim/aircraft/view/acf_Vfe", 2), 85);
+    EXPECT_EQ(profile.endTime, 2);
+}
+
+TEST(FlightGearRecording, StartsWhereAskedAndShiftsTheMarks) {
+    std::vector<std::vector<std::pair<int, std::string>>> lines;
+    for (int i = 0; i <= 10; ++i) {
+        lines.push_back({
+            {1,  std::to_string(20 + i)},
+            {5, std::to_string(100 * i)}
+        });
+    }
+    ProfileOptions options = rowsPerSecond(1);
+    options.from = 22;
+    options.to = 28;
+    options.marks = {
+        {  21,      "before the start"},
+        {25.5, "Climbing, past 500 ft"},
+        {  29,                 "after"}
+    };
+    Profile profile = converted(recording(lines), options);
+    EXPECT_EQ(at(profile, "sim/flightmodel/misc/h_ind", 0), 200);
+    EXPECT_EQ(at(profile, "sim/flightmodel/misc/h_ind", 6), 800);
+    EXPECT_EQ(profile.endTime, 6);
+    ASSERT_EQ(profile.marks.size(), 1u);
+    EXPECT_EQ(profile.marks[0].time, 3.5);
+    EXPECT_EQ(profile.marks[0].caption, "Climbing, past 500 ft");
+}
+
+TEST(FlightGearRecording, SaysWhichLineIsWrong) {
+    struct Case {
+        std::string recording;
+        ProfileOptions options;
+        std::string error;
+    };
+    const Case cases[] = {
+        {              recording({{{1, "1"}}, {{1, "x"}}}),
+         {},
+         "rec.csv:2: field 1 (time): \"x\" is not a number"                                                                               },
+        {recording({{{1, "2"}}, {{1, "3"}}, {{1, "2.5"}}}),
+         {},
+         "rec.csv:3: time 2.5 goes back before 3"                                                                                         },
+        {                                               "",               {},                                        "rec.csv: no samples"},
+        {              recording({{{1, "2"}}, {{1, "3"}}}),    startingAt(5),                            "rec.csv: no samples from 5 s on"},
+        {           recording({{{1, "0"}}, {{1, "3601"}}}),
+         {},
+         "rec.csv: the flight lasts 3601 s, more than a profile's 3600 s"                                                                 },
+        {                          recording({{{1, "0"}}}), rowsPerSecond(0),
+         "the rate must be above 0 and at most 1000 rows a second"                                                                        },
+    };
+    for (const Case& c : cases) {
+        std::string profile;
+        std::string error;
+        EXPECT_FALSE(recordingToProfile(c.recording, "rec.csv", c.options, profile, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+} // namespace
+} // namespace sim::flightgear
