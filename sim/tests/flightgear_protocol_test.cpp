@@ -3,6 +3,7 @@
 // -1 to 1 over full scale where the simulator's span 2.5 dots, its turn rate counts standard-rate
 // turns, its ball is ten times the lateral over the normal acceleration, its localiser course is
 // true where the simulator's is magnetic.
+#include "host/simulator_datarefs.h"
 #include "sim/flightgear_profile.h"
 #include "sim/flightgear_protocol.h"
 #include "sim/profile.h"
@@ -60,15 +61,27 @@ double valueOf(const Sample& sample, std::string_view dataref) {
     return sample.values[indexOf(dataref)];
 }
 
-TEST(FlightGearLine, GivesEveryPanelDatarefButTheViewTypeOnce) {
-    std::vector<std::string_view> names;
+TEST(FlightGearLine, GivesEveryPanelDatarefButTheViewTypeOnceWithItsType) {
+    std::vector<std::string> given;
     for (const ConvertedDataref& dataref : convertedDatarefs()) {
-        EXPECT_EQ(std::count(names.begin(), names.end(), dataref.name), 0) << dataref.name;
-        EXPECT_NE(dataref.name, "sim/graphics/view/view_type");
-        names.push_back(dataref.name);
+        std::string name(dataref.name);
+        EXPECT_EQ(std::count(given.begin(), given.end(), name), 0) << name;
+        given.push_back(name);
+        std::string base = name.substr(0, name.find('['));
+        const simhost::SimulatorDataref* published = simhost::findSimulatorDataref(base);
+        ASSERT_TRUE(published) << name;
+        EXPECT_EQ(published->type == simhost::DatarefType::Int, dataref.integer) << name;
     }
-    // 30 datarefs, the gear array as three elements.
-    EXPECT_EQ(names.size(), 32u);
+    for (const simhost::SimulatorDataref& published : simhost::simulatorDatarefs()) {
+        std::string name(published.name);
+        if (published.type == simhost::DatarefType::FloatArray) {
+            name += "[0]"; // the plug-in reads the first three elements
+        }
+        EXPECT_EQ(std::count(given.begin(), given.end(), name),
+                  name == simhost::viewTypeDataref ? 0 : 1)
+            << name;
+    }
+    EXPECT_EQ(std::count(given.begin(), given.end(), "sim/flightmodel2/gear/deploy_ratio[2]"), 1);
 }
 
 // FlightGear writes the fields in the order of the protocol file; the parser reads them in its own.
