@@ -183,12 +183,7 @@ void fillDialTriangle(cairo_t* cr, double cx, double cy, double base, double tip
     const double a = radians(degrees);
     const double px = std::cos(a) * halfWidth;
     const double py = -std::sin(a) * halfWidth;
-    fillPolygon(cr,
-                {
-                    {b.x + px, b.y + py},
-                    t, {b.x - px, b.y - py}
-    },
-                colour);
+    fillPolygon(cr, {{b.x + px, b.y + py}, t, {b.x - px, b.y - py}}, colour);
 }
 
 void drawText(cairo_t* cr, std::string_view text, double x, double y, double size, bool bold,

@@ -52,15 +52,13 @@ void paintHub(cairo_t* cr, double x, double y, double radius) {
 void paintPointer(cairo_t* cr, double x, double pivotY, double tip, double base, double tipWidth,
                   double tail) {
     outlinePolygon(cr,
-                   {
-                       {      x - base, pivotY - tail},
-                       {      x + base, pivotY - tail},
-                       {x + base * 0.9,    pivotY + 5},
-                       {  x + tipWidth,       tip - 5},
-                       {             x,           tip},
-                       {  x - tipWidth,       tip - 5},
-                       {x - base * 0.9,    pivotY + 5}
-    },
+                   {{x - base, pivotY - tail},
+                    {x + base, pivotY - tail},
+                    {x + base * 0.9, pivotY + 5},
+                    {x + tipWidth, tip - 5},
+                    {x, tip},
+                    {x - tipWidth, tip - 5},
+                    {x - base * 0.9, pivotY + 5}},
                    0.5, palette::white, palette::outline);
 }
 
@@ -168,20 +166,11 @@ void paintGaBackground(cairo_t* cr) {
     fillRect(cr, 0, 319, 475, 1, hexColour(0x5a5d62));
     fillRect(cr, 0, 0, 475, 1, hexColour(0x0c0c0d));
 
-    for (Point p : {
-             Point{  7,   7},
-             Point{468,   7},
-             Point{  7, 313},
-             Point{468, 313}
-    })
+    for (Point p : {Point{7, 7}, Point{468, 7}, Point{7, 313}, Point{468, 313}})
         paintScrew(cr, p.x, p.y);
 
     // unlit gear lamp sockets under the lamps the panel draws, and their caption
-    for (Point p : {
-             Point{311.5, 130.5},
-             Point{304.5, 114.5},
-             Point{319.5, 114.5}
-    }) {
+    for (Point p : {Point{311.5, 130.5}, Point{304.5, 114.5}, Point{319.5, 114.5}}) {
         fillCircle(cr, p.x, p.y, 4.3, hexColour(0x0c0c0d));
         fillCircle(cr, p.x, p.y, 3.4, palette::lampDark);
     }
@@ -193,38 +182,14 @@ void paintGaBackground(cairo_t* cr) {
 
 void paintGaAttitudeSymbol(cairo_t* cr) {
     const double cx = 31;
-    outlinePolygon(cr,
-                   {
-                       {18,  0},
-                       {44,  0},
-                       {35, 15},
-                       {27, 15}
-    },
-                   0.5, hexColour(0x3b3d42), palette::outline);
-    outlinePolygon(cr,
-                   {
-                       {cx - 1.2, 15},
-                       {cx + 1.2, 15},
-                       {cx + 1.2, 26},
-                       {cx - 1.2, 26}
-    },
-                   0.4, palette::orange, palette::outline);
-    outlinePolygon(cr,
-                   {
-                       { 2, 26.5},
-                       {22, 26.5},
-                       {22, 29.5},
-                       { 2, 29.5}
-    },
-                   0.5, palette::orange, palette::outline);
-    outlinePolygon(cr,
-                   {
-                       {40, 26.5},
-                       {60, 26.5},
-                       {60, 29.5},
-                       {40, 29.5}
-    },
-                   0.5, palette::orange, palette::outline);
+    outlinePolygon(cr, {{18, 0}, {44, 0}, {35, 15}, {27, 15}}, 0.5, hexColour(0x3b3d42),
+                   palette::outline);
+    outlinePolygon(cr, {{cx - 1.2, 15}, {cx + 1.2, 15}, {cx + 1.2, 26}, {cx - 1.2, 26}}, 0.4,
+                   palette::orange, palette::outline);
+    outlinePolygon(cr, {{2, 26.5}, {22, 26.5}, {22, 29.5}, {2, 29.5}}, 0.5, palette::orange,
+                   palette::outline);
+    outlinePolygon(cr, {{40, 26.5}, {60, 26.5}, {60, 29.5}, {40, 29.5}}, 0.5, palette::orange,
+                   palette::outline);
     fillCircle(cr, cx, 27.5, 3.2, palette::outline);
     fillCircle(cr, cx, 27.5, 2.6, palette::orange);
 }
@@ -307,32 +272,22 @@ void paintGaAltimeterFace(cairo_t* cr) {
 
 void paintGaAltimeterShortHand(cairo_t* cr) {
     outlinePolygon(cr,
-                   {
-                       {3.4,    9},
-                       {6.6,    9},
-                       {6.6,   16},
-                       {7.9,   22},
-                       {7.9,   44},
-                       {  5, 54.5},
-                       {2.1,   44},
-                       {2.1,   22},
-                       {3.4,   16}
-    },
+                   {{3.4, 9},
+                    {6.6, 9},
+                    {6.6, 16},
+                    {7.9, 22},
+                    {7.9, 44},
+                    {5, 54.5},
+                    {2.1, 44},
+                    {2.1, 22},
+                    {3.4, 16}},
                    0.5, palette::white, palette::outline);
     paintHub(cr, 5, 16, 3.8);
 }
 
 void paintGaAltimeterLongHand(cairo_t* cr) {
     outlinePolygon(cr,
-                   {
-                       {2.6,   10},
-                       {5.4,   10},
-                       {5.3,   24},
-                       {4.8,   61},
-                       {  4, 66.2},
-                       {3.2,   61},
-                       {2.7,   24}
-    },
+                   {{2.6, 10}, {5.4, 10}, {5.3, 24}, {4.8, 61}, {4, 66.2}, {3.2, 61}, {2.7, 24}},
                    0.5, palette::white, palette::outline);
     paintHub(cr, 4, 20, 3.2);
 }
@@ -357,38 +312,14 @@ void paintGaTurnCoordinatorFace(cairo_t* cr) {
 // pivot row.
 void paintGaTurnSymbol(cairo_t* cr) {
     const double cx = 39, cy = 4;
-    outlinePolygon(cr,
-                   {
-                       {     1, cy - 1.3},
-                       {     1, cy + 1.1},
-                       {cx - 5, cy + 2.2},
-                       {cx - 5, cy - 2.0}
-    },
+    outlinePolygon(cr, {{1, cy - 1.3}, {1, cy + 1.1}, {cx - 5, cy + 2.2}, {cx - 5, cy - 2.0}}, 0.5,
+                   palette::white, palette::outline);
+    outlinePolygon(cr, {{77, cy - 1.3}, {77, cy + 1.1}, {cx + 5, cy + 2.2}, {cx + 5, cy - 2.0}},
                    0.5, palette::white, palette::outline);
-    outlinePolygon(cr,
-                   {
-                       {    77, cy - 1.3},
-                       {    77, cy + 1.1},
-                       {cx + 5, cy + 2.2},
-                       {cx + 5, cy - 2.0}
-    },
-                   0.5, palette::white, palette::outline);
-    outlinePolygon(cr,
-                   {
-                       {cx - 1.2,    8},
-                       {cx + 1.2,    8},
-                       {cx + 0.8, 15.5},
-                       {cx - 0.8, 15.5}
-    },
-                   0.5, palette::white, palette::outline);
-    outlinePolygon(cr,
-                   {
-                       {cx - 8,  9.5},
-                       {cx + 8,  9.5},
-                       {cx + 8, 11.3},
-                       {cx - 8, 11.3}
-    },
-                   0.5, palette::white, palette::outline);
+    outlinePolygon(cr, {{cx - 1.2, 8}, {cx + 1.2, 8}, {cx + 0.8, 15.5}, {cx - 0.8, 15.5}}, 0.5,
+                   palette::white, palette::outline);
+    outlinePolygon(cr, {{cx - 8, 9.5}, {cx + 8, 9.5}, {cx + 8, 11.3}, {cx - 8, 11.3}}, 0.5,
+                   palette::white, palette::outline);
     fillCircle(cr, cx, cy, 5.6, palette::outline);
     fillCircle(cr, cx, cy, 5.0, palette::white);
     fillCircle(cr, cx, cy, 1.5, palette::dialBlack);
@@ -423,17 +354,8 @@ void paintGaHeadingFace(cairo_t* cr) {
 
 void paintGaHeadingBug(cairo_t* cr) {
     outlinePolygon(
-        cr,
-        {
-            {0.5, 0.5},
-            {9.5, 0.5},
-            {9.5, 6.5},
-            {6.6, 6.5},
-            {  5, 3.6},
-            {3.4, 6.5},
-            {0.5, 6.5}
-    },
-        0.5, palette::orange, palette::outline);
+        cr, {{0.5, 0.5}, {9.5, 0.5}, {9.5, 6.5}, {6.6, 6.5}, {5, 3.6}, {3.4, 6.5}, {0.5, 6.5}}, 0.5,
+        palette::orange, palette::outline);
 }
 
 // Over the card: the lubber index at the top and the fixed aircraft in the middle.
@@ -443,35 +365,29 @@ void paintGaHeadingOverlay(cairo_t* cr) {
     fillDialTriangle(cr, cx, cy, 56.5, 48.5, 0, 3.2, palette::orange);
     const Rgba fill = palette::orange;
     outlinePolygon(cr,
-                   {
-                       {cx - 1.6, cy - 13},
-                       {cx - 1.6, cy + 12},
-                       {      cx, cy + 15},
-                       {cx + 1.6, cy + 12},
-                       {cx + 1.6, cy - 13}
-    },
+                   {{cx - 1.6, cy - 13},
+                    {cx - 1.6, cy + 12},
+                    {cx, cy + 15},
+                    {cx + 1.6, cy + 12},
+                    {cx + 1.6, cy - 13}},
                    0.5, fill, palette::outline);
     outlinePolygon(cr,
-                   {
-                       {cx - 1.5,   cy + 7},
-                       { cx - 15,   cy + 1},
-                       { cx - 15, cy - 1.5},
-                       {cx - 1.5,   cy + 2},
-                       {cx + 1.5,   cy + 2},
-                       { cx + 15, cy - 1.5},
-                       { cx + 15,   cy + 1},
-                       {cx + 1.5,   cy + 7}
-    },
+                   {{cx - 1.5, cy + 7},
+                    {cx - 15, cy + 1},
+                    {cx - 15, cy - 1.5},
+                    {cx - 1.5, cy + 2},
+                    {cx + 1.5, cy + 2},
+                    {cx + 15, cy - 1.5},
+                    {cx + 15, cy + 1},
+                    {cx + 1.5, cy + 7}},
                    0.5, fill, palette::outline);
     outlinePolygon(cr,
-                   {
-                       {cx - 1.5,    cy - 9},
-                       {cx - 6.5,   cy - 12},
-                       {cx - 6.5, cy - 13.8},
-                       {cx + 6.5, cy - 13.8},
-                       {cx + 6.5,   cy - 12},
-                       {cx + 1.5,    cy - 9}
-    },
+                   {{cx - 1.5, cy - 9},
+                    {cx - 6.5, cy - 12},
+                    {cx - 6.5, cy - 13.8},
+                    {cx + 6.5, cy - 13.8},
+                    {cx + 6.5, cy - 12},
+                    {cx + 1.5, cy - 9}},
                    0.5, fill, palette::outline);
 }
 
@@ -487,12 +403,8 @@ void paintGaVerticalSpeedFace(cairo_t* cr) {
             strokeDialTick(cr, cx, cy, major ? 47 : 52, 58, dial(side * fpm), major ? 1.8 : 1.0,
                            palette::white);
         }
-        for (auto [fpm, label] : {
-                 std::pair{ 500, ".5"},
-                 std::pair{1000,  "1"},
-                 std::pair{2000,  "2"},
-                 std::pair{3000,  "3"}
-        }) {
+        for (auto [fpm, label] : {std::pair{500, ".5"}, std::pair{1000, "1"}, std::pair{2000, "2"},
+                                  std::pair{3000, "3"}}) {
             const Point at = dialPoint(cx, cy, 38, dial(side * fpm));
             drawText(cr, label, at.x, at.y, 11, true, palette::white);
         }
@@ -533,11 +445,9 @@ void paintGaMarkerLampBase(cairo_t* cr) {
         double x;
         Rgba lens;
         const char* letter;
-    } lamps[] = {
-        {13, hexColour(0x14224a), "O"},
-        {24, hexColour(0x4a3510), "M"},
-        {35, hexColour(0x3a3b3d), "I"}
-    };
+    } lamps[] = {{13, hexColour(0x14224a), "O"},
+                 {24, hexColour(0x4a3510), "M"},
+                 {35, hexColour(0x3a3b3d), "I"}};
     for (const auto& lamp : lamps) {
         paintDarkLens(cr, lamp.x, 7, 11, 9, lamp.lens);
         drawPixelText(cr, digits5x7, lamp.letter, lamp.x + 3, 8, hexColour(0xffffff, 0.18));

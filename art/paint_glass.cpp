@@ -75,70 +75,28 @@ void paintGlassPitchLadder(cairo_t* cr) {
 
 // Rides 58 units above the attitude centre, pointing at the face's bank scale.
 void paintGlassRollPointer(cairo_t* cr) {
-    outlinePolygon(cr,
-                   {
-                       {0.5, 0.5},
-                       {7.5, 0.5},
-                       {  4, 5.5}
-    },
-                   0.4, palette::white, palette::outline);
+    outlinePolygon(cr, {{0.5, 0.5}, {7.5, 0.5}, {4, 5.5}}, 0.4, palette::white, palette::outline);
 }
 
 // The command bars: a magenta chevron the aircraft symbol nests under at zero command.
 void paintGlassFlightDirectorBar(cairo_t* cr) {
-    outlinePolygon(cr,
-                   {
-                       { 0.8, 0.8},
-                       {  32, 7.2},
-                       {63.2, 0.8},
-                       {63.2, 3.6},
-                       {  32, 9.3},
-                       { 0.8, 3.6}
-    },
+    outlinePolygon(cr, {{0.8, 0.8}, {32, 7.2}, {63.2, 0.8}, {63.2, 3.6}, {32, 9.3}, {0.8, 3.6}},
                    0.5, palette::magenta, palette::outline);
 }
 
 void paintGlassSymbolWithDirector(cairo_t* cr) {
-    outlinePolygon(cr,
-                   {
-                       { 0.8, 0.8},
-                       {21.5, 8.8},
-                       {42.2, 0.8},
-                       {21.5, 3.8}
-    },
-                   0.5, palette::yellow, palette::outline);
+    outlinePolygon(cr, {{0.8, 0.8}, {21.5, 8.8}, {42.2, 0.8}, {21.5, 3.8}}, 0.5, palette::yellow,
+                   palette::outline);
 }
 
 // Wings level with the attitude centre (local row 9), centred on x 37.
 void paintGlassSymbolWide(cairo_t* cr) {
-    outlinePolygon(cr,
-                   {
-                       { 0.8, 6.5},
-                       {23.5, 6.5},
-                       {23.5,   1},
-                       {26.5,   1},
-                       {26.5, 9.3},
-                       { 0.8, 9.3}
-    },
+    outlinePolygon(cr, {{0.8, 6.5}, {23.5, 6.5}, {23.5, 1}, {26.5, 1}, {26.5, 9.3}, {0.8, 9.3}},
                    0.5, palette::yellow, palette::outline);
-    outlinePolygon(cr,
-                   {
-                       {73.2, 6.5},
-                       {50.5, 6.5},
-                       {50.5,   1},
-                       {47.5,   1},
-                       {47.5, 9.3},
-                       {73.2, 9.3}
-    },
+    outlinePolygon(cr, {{73.2, 6.5}, {50.5, 6.5}, {50.5, 1}, {47.5, 1}, {47.5, 9.3}, {73.2, 9.3}},
                    0.5, palette::yellow, palette::outline);
-    outlinePolygon(cr,
-                   {
-                       {35.5, 6.3},
-                       {38.5, 6.3},
-                       {38.5, 9.3},
-                       {35.5, 9.3}
-    },
-                   0.5, palette::yellow, palette::outline);
+    outlinePolygon(cr, {{35.5, 6.3}, {38.5, 6.3}, {38.5, 9.3}, {35.5, 9.3}}, 0.5, palette::yellow,
+                   palette::outline);
 }
 
 // The needle turns about local (24, 47), off the scale's right edge, and its centre line runs
@@ -152,15 +110,8 @@ void paintGlassVerticalSpeedScale(cairo_t* cr) {
         double m;
         const char* label;
     };
-    const Mark marks[] = {
-        {0.5, nullptr},
-        {  1,     "1"},
-        {1.5, nullptr},
-        {  2,     "2"},
-        {  3, nullptr},
-        {  4,     "4"},
-        {  6,     "6"}
-    };
+    const Mark marks[] = {{0.5, nullptr}, {1, "1"}, {1.5, nullptr}, {2, "2"},
+                          {3, nullptr},   {4, "4"}, {6, "6"}};
     fillRect(cr, 3, py, at + 2 - 3, 1, palette::white);
     for (const Mark& mark : marks) {
         const double rise = (px - at) * std::tan(needleAngle(mark.m) * std::numbers::pi / 180);
@@ -177,15 +128,7 @@ void paintGlassVerticalSpeedScale(cairo_t* cr) {
 
 // Points left from its right end, where it turns.
 void paintGlassVerticalSpeedNeedle(cairo_t* cr) {
-    fillPolygon(cr,
-                {
-                    {0.3, 1.5},
-                    {  7, 0.3},
-                    { 39, 0.3},
-                    { 39, 2.7},
-                    {  7, 2.7}
-    },
-                palette::white);
+    fillPolygon(cr, {{0.3, 1.5}, {7, 0.3}, {39, 0.3}, {39, 2.7}, {7, 2.7}}, palette::white);
 }
 
 // The frame drawn over the attitude picture, the vertical-speed scale and its needle: open over
@@ -253,11 +196,7 @@ void paintGlassFace(cairo_t* cr) {
     paintUnlitLens(cr, 166, 161, 11, 9, hexColour(0x3a3b3d), "I", digits5x7);
     paintUnlitLens(cr, 297, 161, 41, 10, palette::lampRedDark, "PARK BRAKE", digits3x5);
     paintUnlitLens(cr, 340, 158, 26, 13, palette::lampRedDark, "STALL", digits3x5);
-    for (Point p : {
-             Point{352.5, 28.5},
-             Point{345.5, 18.5},
-             Point{360.5, 18.5}
-    })
+    for (Point p : {Point{352.5, 28.5}, Point{345.5, 18.5}, Point{360.5, 18.5}})
         fillCircle(cr, p.x, p.y, 3.4, palette::lampDark);
     drawPixelTextCentred(cr, digits3x5, "GEAR", 353, 8, hexColour(0xb9bcc2));
 }
@@ -272,26 +211,11 @@ void paintGlassAltitudeBox(cairo_t* cr) {
 
 // Arrow head above the centre, tail below, open between for the deviation bar.
 void paintGlassCourseNeedle(cairo_t* cr) {
-    outlinePolygon(
-        cr,
-        {
-            {  5, 104.5},
-            {9.3,    93},
-            {6.6,    93},
-            {6.6,    79},
-            {3.4,    79},
-            {3.4,    93},
-            {0.7,    93}
-    },
-        0.5, palette::navGreen, palette::outline);
     outlinePolygon(cr,
-                   {
-                       {3.4, 0.7},
-                       {6.6, 0.7},
-                       {6.6,  26},
-                       {3.4,  26}
-    },
+                   {{5, 104.5}, {9.3, 93}, {6.6, 93}, {6.6, 79}, {3.4, 79}, {3.4, 93}, {0.7, 93}},
                    0.5, palette::navGreen, palette::outline);
+    outlinePolygon(cr, {{3.4, 0.7}, {6.6, 0.7}, {6.6, 26}, {3.4, 26}}, 0.5, palette::navGreen,
+                   palette::outline);
 }
 
 // Dots at one and two dots either side, 10 units per dot.
@@ -305,63 +229,24 @@ void paintGlassDeviationBar(cairo_t* cr) {
 }
 
 void paintGlassCourseMarker(cairo_t* cr) {
-    outlinePolygon(cr,
-                   {
-                       { 0.8, 6.4},
-                       {11.2, 6.4},
-                       {   6, 0.8}
-    },
-                   0.5, palette::cyan, palette::outline);
+    outlinePolygon(cr, {{0.8, 6.4}, {11.2, 6.4}, {6, 0.8}}, 0.5, palette::cyan, palette::outline);
 }
 
 void paintGlassHsiSymbol(cairo_t* cr) {
     const Rgba fill = palette::white;
-    outlinePolygon(cr,
-                   {
-                       { 8,  1.5},
-                       { 8,   16},
-                       { 9, 18.3},
-                       {10,   16},
-                       {10,  1.5}
-    },
-                   0.5, fill, palette::outline);
-    outlinePolygon(cr,
-                   {
-                       { 1, 8.5},
-                       {17, 8.5},
-                       {17,  11},
-                       { 1,  11}
-    },
-                   0.5, fill, palette::outline);
-    outlinePolygon(cr,
-                   {
-                       { 5,   1},
-                       {13,   1},
-                       {13, 2.8},
-                       { 5, 2.8}
-    },
-                   0.5, fill, palette::outline);
+    outlinePolygon(cr, {{8, 1.5}, {8, 16}, {9, 18.3}, {10, 16}, {10, 1.5}}, 0.5, fill,
+                   palette::outline);
+    outlinePolygon(cr, {{1, 8.5}, {17, 8.5}, {17, 11}, {1, 11}}, 0.5, fill, palette::outline);
+    outlinePolygon(cr, {{5, 1}, {13, 1}, {13, 2.8}, {5, 2.8}}, 0.5, fill, palette::outline);
 }
 
 // The readout's digits sit from local (15, 6); the mark below them points at the card.
 void paintGlassHeadingBox(cairo_t* cr) {
     paintReadoutBox(cr, 47, 14);
-    fillPolygon(cr,
-                {
-                    {20.5, 4},
-                    {26.5, 4},
-                    {23.5, 1}
-    },
-                palette::white);
+    fillPolygon(cr, {{20.5, 4}, {26.5, 4}, {23.5, 1}}, palette::white);
 }
 
 void paintGlassGlideslopePointer(cairo_t* cr) {
-    outlinePolygon(cr,
-                   {
-                       {0.6, 2.5},
-                       {  3, 4.6},
-                       {5.4, 2.5},
-                       {  3, 0.4}
-    },
-                   0.3, palette::magenta, palette::outline);
+    outlinePolygon(cr, {{0.6, 2.5}, {3, 4.6}, {5.4, 2.5}, {3, 0.4}}, 0.3, palette::magenta,
+                   palette::outline);
 }

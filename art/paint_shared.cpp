@@ -76,13 +76,8 @@ void paintSplash(cairo_t* cr) {
     fillDialBand(cr, cx, cy, 19, 22, 40, 80, palette::arcYellow);
     for (int k = 0; k <= 8; ++k)
         strokeDialTick(cr, cx, cy, 15, 22, -120 + 25 * k, 1.4, palette::white);
-    outlinePolygon(cr,
-                   {
-                       { cx - 1.8,        cy},
-                       {cx + 11.5, cy + 12.5},
-                       { cx + 1.8,  cy - 0.6}
-    },
-                   0.5, palette::orange, palette::outline);
+    outlinePolygon(cr, {{cx - 1.8, cy}, {cx + 11.5, cy + 12.5}, {cx + 1.8, cy - 0.6}}, 0.5,
+                   palette::orange, palette::outline);
     fillCircle(cr, cx, cy, 3, palette::bezelLight);
 
     drawText(cr, "Lumora", 131, 44, 27, true, palette::white);

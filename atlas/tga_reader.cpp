@@ -39,16 +39,16 @@ struct TgaFailureMessage {
 };
 
 constexpr TgaFailureMessage tgaFailureMessages[] = {
-    {      TgaFailure::openFile,         "Could not open texture file",         "ERROR"},
-    {TgaFailure::readFileHeader,          "Could not read file header",         "ERROR"},
-    {     TgaFailure::wrongType,      "TGA file be type 2 or type 10 ", "Invalid Image"},
-    {TgaFailure::readInfoHeader,          "Could not read info header",         "ERROR"},
-    {   TgaFailure::invalidInfo,         "Invalid texture information",         "ERROR"},
-    { TgaFailure::allocateImage, "Could not allocate memory for image",         "ERROR"},
-    { TgaFailure::readImageData,           "Could not read image data",         "ERROR"},
-    { TgaFailure::readRleHeader,           "Could not read RLE header",         "ERROR"},
-    {  TgaFailure::readRunPixel,            "Could not read from file",         "ERROR"},
-    { TgaFailure::tooManyPixels,                "Too many pixels read",         "ERROR"},
+    {TgaFailure::openFile, "Could not open texture file", "ERROR"},
+    {TgaFailure::readFileHeader, "Could not read file header", "ERROR"},
+    {TgaFailure::wrongType, "TGA file be type 2 or type 10 ", "Invalid Image"},
+    {TgaFailure::readInfoHeader, "Could not read info header", "ERROR"},
+    {TgaFailure::invalidInfo, "Invalid texture information", "ERROR"},
+    {TgaFailure::allocateImage, "Could not allocate memory for image", "ERROR"},
+    {TgaFailure::readImageData, "Could not read image data", "ERROR"},
+    {TgaFailure::readRleHeader, "Could not read RLE header", "ERROR"},
+    {TgaFailure::readRunPixel, "Could not read from file", "ERROR"},
+    {TgaFailure::tooManyPixels, "Too many pixels read", "ERROR"},
 };
 
 constexpr bool failuresInTableOrder() {

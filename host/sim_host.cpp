@@ -499,10 +499,7 @@ XPLM_API XPLMWindowID XPLMCreateWindow(int left, int top, int right, int bottom,
     ++simhost::counters().hostCalls;
     auto w = std::make_unique<simhost::Window>();
     w->number = static_cast<int>(h.windows.size()) + 1;
-    w->info = {
-        w.get(), {left, top, right, bottom},
-         visible, draw, key, mouse, refcon
-    };
+    w->info = {w.get(), {left, top, right, bottom}, visible, draw, key, mouse, refcon};
     XPLMWindowID id = w.get();
     h.windows.push_back(std::move(w));
     if (simhost::recording()) {

@@ -137,20 +137,18 @@ struct RotatedGroup {
     float (*computeTheta)();
 };
 
-// clang-format off
 constexpr RotatedGroup gaGroups[groupCount] = {
-    //  pivot         theta
-    {  0.0,   0.0, nullptr},
+    // pivot x, pivot y, theta
+    {0.0, 0.0, nullptr},
     {236.0, 232.0, computeAttitudeTheta},
-    { 83.0, 224.0, computeAirspeedTheta},
+    {83.0, 224.0, computeAirspeedTheta},
     {391.0, 225.0, computeShortHandTheta},
     {391.0, 225.0, computeLongHandTheta},
-    { 82.0,  83.0, computeTurnTheta},
-    {233.0,  84.0, computeCardTheta},
-    {233.0,  84.0, computeBugTheta},
-    {387.0,  82.0, computeVerticalSpeedTheta},
+    {82.0, 83.0, computeTurnTheta},
+    {233.0, 84.0, computeCardTheta},
+    {233.0, 84.0, computeBugTheta},
+    {387.0, 82.0, computeVerticalSpeedTheta},
 };
-// clang-format on
 
 // ---- sprite conditions --------------------------------------------------------------------------
 
@@ -221,46 +219,44 @@ struct GaSprite {
     bool (*isShown)();
 };
 
-// clang-format off
 constexpr GaSprite gaSprites[] = {
-    // region                        x    y    w    h placement    group          shown
-    {regionGaAttitudeBall,         172, 184, 128, 100, pitchScroll, attitude,      isAlways},
-    {regionGaRollOverlay,          171, 168, 128, 128, atRest,      attitude,      isAlways},
-    {regionGaBackground,             0,   0,   0,   0, panelSize,   noGroup,       isAlways},
-    {regionGaAttitudeSymbol,       205, 202,  62,  30, atRest,      noGroup,       isAlways},
-    {regionGaAttitudeBezel,        155, 150, 164, 158, atRest,      noGroup,       isAlways},
-    {regionGaAirspeedFace,          15, 150, 140, 140, atRest,      noGroup,       isAlways},
-    {regionGaAirspeedNeedle,        78, 219,  10,  63, atRest,      airspeed,      isAlways},
-    {regionGaAltimeterFace,        320, 150, 142, 141, atRest,      noGroup,       isAlways},
-    {regionBaroFont,               377, 197,   0,   0, baroDigits,  noGroup,       isAlways},
-    {regionGaAltimeterShortHand,   386, 209,  10,  56, atRest,      shortHand,     isAlways},
-    {regionGaAltimeterLongHand,    387, 205,   8,  67, atRest,      longHand,      isAlways},
-    {regionGaTurnCoordinatorFace,   15,  10, 140, 140, atRest,      noGroup,       isAlways},
-    {regionGaTurnSymbol,            43,  79,  81,  16, atRest,      turn,          isAlways},
-    {regionGaSlipBallTube,          48,  50,  70,  17, atRest,      noGroup,       isAlways},
-    {regionSlipBall,                77,  51,  13,  13, slipSlide,   noGroup,       isAlways},
-    {regionGaHeadingFace,          165,  10, 140, 140, atRest,      noGroup,       isAlways},
-    {regionCompassCard,            177,  28, 112, 112, atRest,      card,          isAlways},
-    {regionGaHeadingBug,           228, 133,  10,   7, atRest,      bug,           isAlways},
-    {regionGaHeadingOverlay,       176,  25, 114, 116, atRest,      noGroup,       isAlways},
-    {regionGaVerticalSpeedFace,    320,  10, 140, 140, atRest,      noGroup,       isAlways},
-    {regionGaVerticalSpeedNeedle,  383,  77,  10,  59, atRest,      verticalSpeed, isAlways},
-    {regionGaStallLampBase,        330, 288,  35,  22, atRest,      noGroup,       isAlways},
-    {regionStallLampLit,           335, 293,  26,  13, atRest,      noGroup,       isStallLit},
-    {regionGaParkingBrakeLampBase, 375, 295,  45,  14, atRest,      noGroup,       isAlways},
-    {regionParkingBrakeLampLit,    378, 297,  41,  10, atRest,      noGroup,       isBrakeLit},
-    {regionGaMarkerLampBase,        56, 290,  60,  21, atRest,      noGroup,       isAlways},
-    {regionOuterMarkerLamp,         69, 297,  11,   9, atRest,      noGroup,       isOuterLit},
-    {regionMiddleMarkerLamp,        80, 297,  11,   9, atRest,      noGroup,       isMiddleLit},
-    {regionInnerMarkerLamp,         91, 297,  11,   9, atRest,      noGroup,       isInnerLit},
-    {regionGearLampDown,           308, 127,   7,   7, atRest,      noGroup,       isGear1Down},
-    {regionGearLampTransit,        308, 127,   7,   7, atRest,      noGroup,       isGear1Moving},
-    {regionGearLampDown,           301, 111,   7,   7, atRest,      noGroup,       isGear2Down},
-    {regionGearLampTransit,        301, 111,   7,   7, atRest,      noGroup,       isGear2Moving},
-    {regionGearLampDown,           316, 111,   7,   7, atRest,      noGroup,       isGear3Down},
-    {regionGearLampTransit,        316, 111,   7,   7, atRest,      noGroup,       isGear3Moving},
+    // region, x, y, w, h, placement, group, shown
+    {regionGaAttitudeBall, 172, 184, 128, 100, pitchScroll, attitude, isAlways},
+    {regionGaRollOverlay, 171, 168, 128, 128, atRest, attitude, isAlways},
+    {regionGaBackground, 0, 0, 0, 0, panelSize, noGroup, isAlways},
+    {regionGaAttitudeSymbol, 205, 202, 62, 30, atRest, noGroup, isAlways},
+    {regionGaAttitudeBezel, 155, 150, 164, 158, atRest, noGroup, isAlways},
+    {regionGaAirspeedFace, 15, 150, 140, 140, atRest, noGroup, isAlways},
+    {regionGaAirspeedNeedle, 78, 219, 10, 63, atRest, airspeed, isAlways},
+    {regionGaAltimeterFace, 320, 150, 142, 141, atRest, noGroup, isAlways},
+    {regionBaroFont, 377, 197, 0, 0, baroDigits, noGroup, isAlways},
+    {regionGaAltimeterShortHand, 386, 209, 10, 56, atRest, shortHand, isAlways},
+    {regionGaAltimeterLongHand, 387, 205, 8, 67, atRest, longHand, isAlways},
+    {regionGaTurnCoordinatorFace, 15, 10, 140, 140, atRest, noGroup, isAlways},
+    {regionGaTurnSymbol, 43, 79, 81, 16, atRest, turn, isAlways},
+    {regionGaSlipBallTube, 48, 50, 70, 17, atRest, noGroup, isAlways},
+    {regionSlipBall, 77, 51, 13, 13, slipSlide, noGroup, isAlways},
+    {regionGaHeadingFace, 165, 10, 140, 140, atRest, noGroup, isAlways},
+    {regionCompassCard, 177, 28, 112, 112, atRest, card, isAlways},
+    {regionGaHeadingBug, 228, 133, 10, 7, atRest, bug, isAlways},
+    {regionGaHeadingOverlay, 176, 25, 114, 116, atRest, noGroup, isAlways},
+    {regionGaVerticalSpeedFace, 320, 10, 140, 140, atRest, noGroup, isAlways},
+    {regionGaVerticalSpeedNeedle, 383, 77, 10, 59, atRest, verticalSpeed, isAlways},
+    {regionGaStallLampBase, 330, 288, 35, 22, atRest, noGroup, isAlways},
+    {regionStallLampLit, 335, 293, 26, 13, atRest, noGroup, isStallLit},
+    {regionGaParkingBrakeLampBase, 375, 295, 45, 14, atRest, noGroup, isAlways},
+    {regionParkingBrakeLampLit, 378, 297, 41, 10, atRest, noGroup, isBrakeLit},
+    {regionGaMarkerLampBase, 56, 290, 60, 21, atRest, noGroup, isAlways},
+    {regionOuterMarkerLamp, 69, 297, 11, 9, atRest, noGroup, isOuterLit},
+    {regionMiddleMarkerLamp, 80, 297, 11, 9, atRest, noGroup, isMiddleLit},
+    {regionInnerMarkerLamp, 91, 297, 11, 9, atRest, noGroup, isInnerLit},
+    {regionGearLampDown, 308, 127, 7, 7, atRest, noGroup, isGear1Down},
+    {regionGearLampTransit, 308, 127, 7, 7, atRest, noGroup, isGear1Moving},
+    {regionGearLampDown, 301, 111, 7, 7, atRest, noGroup, isGear2Down},
+    {regionGearLampTransit, 301, 111, 7, 7, atRest, noGroup, isGear2Moving},
+    {regionGearLampDown, 316, 111, 7, 7, atRest, noGroup, isGear3Down},
+    {regionGearLampTransit, 316, 111, 7, 7, atRest, noGroup, isGear3Moving},
 };
-// clang-format on
 
 void drawGaSprite(const GaSprite& sprite) {
     switch (sprite.placement) {

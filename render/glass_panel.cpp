@@ -152,38 +152,37 @@ using M = Move;
 
 // In drawing order; panel units relative to the panel origin. The stall lamp stretches its
 // 22-unit region to 26; every other row shows its region at one atlas unit per panel unit.
-// clang-format off
 constexpr GlassSprite glassSprites[glassRowCount] = {
-    // region                             x      y     w    h  condition         group              move
-    {regionGlassPitchLadder,          175.0f,  30.0f, 128, 130, C::always,        G::attitude,       M::pitchScroll},
-    {regionGlassRollPointer,          235.0f, 154.0f,   9,   7, C::always,        G::attitude,       M::none},
-    {regionGlassFlightDirectorBar,    207.0f,  87.0f,  64,  10, C::directorShown, G::flightDirector, M::directorPitch},
-    {regionGlassSymbolWithDirector,   217.5f,  87.0f,  43,  10, C::directorShown, G::none,           M::none},
-    {regionGlassSymbolWide,           202.0f,  87.0f,  74,  10, C::directorOff,   G::none,           M::none},
-    {regionGlassVerticalSpeedScale,   351.0f,  46.0f,  16,  97, C::always,        G::none,           M::none},
-    {regionGlassVerticalSpeedNeedle,  336.0f,  93.0f,  39,   3, C::always,        G::verticalSpeed,  M::none},
-    {regionGlassFace,                   0.0f,   0.0f, 378, 182, C::always,        G::none,           M::wholePanel},
-    {regionGlassAirspeedBox,          145.0f,  81.0f,  27,  27, C::always,        G::none,           M::none},
-    {regionGlassAltitudeBox,          307.0f,  79.0f,  41,  31, C::always,        G::none,           M::none},
-    {regionCompassCard,                18.0f,  37.0f, 112, 112, C::always,        G::compassCard,    M::none},
-    {regionGlassCourseNeedle,          69.0f,  40.5f,  10, 105, C::always,        G::course,         M::none},
-    {regionGlassDeviationScale,        45.0f,  90.0f,  58,   6, C::always,        G::course,         M::none},
-    {regionGlassDeviationBar,          73.0f,  66.0f,   2,  50, C::always,        G::course,         M::deviationBar},
-    {regionGlassCourseMarker,          68.0f, 145.5f,  12,   7, C::always,        G::marker,         M::none},
-    {regionGlassHsiSymbol,             65.0f,  83.5f,  18,  19, C::always,        G::none,           M::none},
-    {regionGlassHeadingBox,            51.0f, 150.0f,  47,  14, C::always,        G::none,           M::none},
-    {regionSlipBall,                  232.5f,  12.5f,  13,  13, C::always,        G::none,           M::slipBall},
-    {regionParkingBrakeLampLit,       297.0f, 161.0f,  41,  10, C::parkingBrakeSet, G::none,         M::none},
-    {regionStallLampLit,              340.0f, 158.0f,  26,  13, C::stallWarning,  G::none,           M::none},
-    {regionOuterMarkerLamp,           144.0f, 161.0f,  11,   9, C::outerMarker,   G::none,           M::none},
-    {regionMiddleMarkerLamp,          155.0f, 161.0f,  11,   9, C::middleMarker,  G::none,           M::none},
-    {regionInnerMarkerLamp,           166.0f, 161.0f,  11,   9, C::innerMarker,   G::none,           M::none},
-    {regionGlassGlideslopePointer,    295.0f,  91.5f,   6,   5, C::always,        G::none,           M::glideslope},
-    {regionGearLampDown,              349.0f,  25.0f,   7,   7, C::firstGear,     G::none,           M::gearLamp},
-    {regionGearLampDown,              342.0f,  15.0f,   7,   7, C::secondGear,    G::none,           M::gearLamp},
-    {regionGearLampDown,              357.0f,  15.0f,   7,   7, C::thirdGear,     G::none,           M::gearLamp},
+    // region, x, y, w, h, condition, group, move
+    {regionGlassPitchLadder, 175.0f, 30.0f, 128, 130, C::always, G::attitude, M::pitchScroll},
+    {regionGlassRollPointer, 235.0f, 154.0f, 9, 7, C::always, G::attitude, M::none},
+    {regionGlassFlightDirectorBar, 207.0f, 87.0f, 64, 10, C::directorShown, G::flightDirector,
+     M::directorPitch},
+    {regionGlassSymbolWithDirector, 217.5f, 87.0f, 43, 10, C::directorShown, G::none, M::none},
+    {regionGlassSymbolWide, 202.0f, 87.0f, 74, 10, C::directorOff, G::none, M::none},
+    {regionGlassVerticalSpeedScale, 351.0f, 46.0f, 16, 97, C::always, G::none, M::none},
+    {regionGlassVerticalSpeedNeedle, 336.0f, 93.0f, 39, 3, C::always, G::verticalSpeed, M::none},
+    {regionGlassFace, 0.0f, 0.0f, 378, 182, C::always, G::none, M::wholePanel},
+    {regionGlassAirspeedBox, 145.0f, 81.0f, 27, 27, C::always, G::none, M::none},
+    {regionGlassAltitudeBox, 307.0f, 79.0f, 41, 31, C::always, G::none, M::none},
+    {regionCompassCard, 18.0f, 37.0f, 112, 112, C::always, G::compassCard, M::none},
+    {regionGlassCourseNeedle, 69.0f, 40.5f, 10, 105, C::always, G::course, M::none},
+    {regionGlassDeviationScale, 45.0f, 90.0f, 58, 6, C::always, G::course, M::none},
+    {regionGlassDeviationBar, 73.0f, 66.0f, 2, 50, C::always, G::course, M::deviationBar},
+    {regionGlassCourseMarker, 68.0f, 145.5f, 12, 7, C::always, G::marker, M::none},
+    {regionGlassHsiSymbol, 65.0f, 83.5f, 18, 19, C::always, G::none, M::none},
+    {regionGlassHeadingBox, 51.0f, 150.0f, 47, 14, C::always, G::none, M::none},
+    {regionSlipBall, 232.5f, 12.5f, 13, 13, C::always, G::none, M::slipBall},
+    {regionParkingBrakeLampLit, 297.0f, 161.0f, 41, 10, C::parkingBrakeSet, G::none, M::none},
+    {regionStallLampLit, 340.0f, 158.0f, 26, 13, C::stallWarning, G::none, M::none},
+    {regionOuterMarkerLamp, 144.0f, 161.0f, 11, 9, C::outerMarker, G::none, M::none},
+    {regionMiddleMarkerLamp, 155.0f, 161.0f, 11, 9, C::middleMarker, G::none, M::none},
+    {regionInnerMarkerLamp, 166.0f, 161.0f, 11, 9, C::innerMarker, G::none, M::none},
+    {regionGlassGlideslopePointer, 295.0f, 91.5f, 6, 5, C::always, G::none, M::glideslope},
+    {regionGearLampDown, 349.0f, 25.0f, 7, 7, C::firstGear, G::none, M::gearLamp},
+    {regionGearLampDown, 342.0f, 15.0f, 7, 7, C::secondGear, G::none, M::gearLamp},
+    {regionGearLampDown, 357.0f, 15.0f, 7, 7, C::thirdGear, G::none, M::gearLamp},
 };
-// clang-format on
 
 struct GroupPivot {
     double x, y;
@@ -192,13 +191,13 @@ struct GroupPivot {
 // The attitude display turns about (239, 96), the director bar about (239, 88), the needle
 // about its right end, the HSI about the card's centre.
 constexpr GroupPivot groupPivots[] = {
-    {  0.0,  0.0},
-    {239.0, 96.0},
-    {239.0, 88.0},
-    {375.0, 93.0},
-    { 74.0, 93.0},
-    { 74.0, 93.0},
-    { 74.0, 93.0},
+    {0.0, 0.0},    // none
+    {239.0, 96.0}, // attitude
+    {239.0, 88.0}, // flightDirector
+    {375.0, 93.0}, // verticalSpeed
+    {74.0, 93.0},  // compassCard
+    {74.0, 93.0},  // course
+    {74.0, 93.0},  // marker
 };
 static_assert(sizeof(groupPivots) / sizeof(groupPivots[0]) == static_cast<int>(Group::marker) + 1);
 

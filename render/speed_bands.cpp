@@ -81,16 +81,14 @@ struct SpeedBand {
 constexpr BandColour greenByDay = {0.0f, 0.8f, 0.0f};
 constexpr BandColour greenAtNight = {0.0f, 0.35f, 0.0f};
 
-// clang-format off
 constexpr SpeedBand speedBands[] = {
     // beside the flap band, then above it
-    {177, 179,   bottomEdge,    flapTopEdge, false,         greenByDay,        greenAtNight},
-    {175, 179,  flapTopEdge,  fullWidthEdge, false,         greenByDay,        greenAtNight},
-    {175, 177,   bottomEdge,    flapTopEdge,  true,                 {},                  {}},
-    {175, 179,  cautionEdge, cautionTopEdge, false, {1.0f, 1.0f, 0.0f}, {0.7f, 0.35f, 0.0f}},
-    {175, 179, neverExceedEdge,     topEdge, false, {1.0f, 0.0f, 0.0f},  {0.6f, 0.1f, 0.1f}},
+    {177, 179, bottomEdge, flapTopEdge, false, greenByDay, greenAtNight},
+    {175, 179, flapTopEdge, fullWidthEdge, false, greenByDay, greenAtNight},
+    {175, 177, bottomEdge, flapTopEdge, true, {}, {}},
+    {175, 179, cautionEdge, cautionTopEdge, false, {1.0f, 1.0f, 0.0f}, {0.7f, 0.35f, 0.0f}},
+    {175, 179, neverExceedEdge, topEdge, false, {1.0f, 0.0f, 0.0f}, {0.6f, 0.1f, 0.1f}},
 };
-// clang-format on
 
 } // namespace
 

@@ -13,22 +13,20 @@ struct CommandBinding {
 };
 
 // In the order of creation, registration and removal.
-// clang-format off
 constexpr CommandBinding commandBindings[] = {
-    {"sim/view/lumora_on_off", "Show or hide the Lumora instruments.",
-     onToggleCommand, &PanelState::toggleCommand},
-    {"sim/view/lumora_panel_larger", "Make the Lumora panel larger.",
-     onLargerCommand, &PanelState::largerCommand},
-    {"sim/view/lumora_panel_smaller", "Make the Lumora panel smaller.",
-     onSmallerCommand, &PanelState::smallerCommand},
-    {"sim/view/lumora_select", "Select type of Lumora panel. (GA/Glass)",
-     onSelectCommand, &PanelState::selectCommand},
+    {"sim/view/lumora_on_off", "Show or hide the Lumora instruments.", onToggleCommand,
+     &PanelState::toggleCommand},
+    {"sim/view/lumora_panel_larger", "Make the Lumora panel larger.", onLargerCommand,
+     &PanelState::largerCommand},
+    {"sim/view/lumora_panel_smaller", "Make the Lumora panel smaller.", onSmallerCommand,
+     &PanelState::smallerCommand},
+    {"sim/view/lumora_select", "Select type of Lumora panel. (GA/Glass)", onSelectCommand,
+     &PanelState::selectCommand},
     {"sim/view/lumora_transparency", "Adjust the transparency of the Lumora panel.",
      onTransparencyCommand, &PanelState::transparencyCommand},
-    {"sim/view/lumora_force_on", "Force the Lumora panel on.",
-     onForceOnCommand, &PanelState::forceOnCommand},
+    {"sim/view/lumora_force_on", "Force the Lumora panel on.", onForceOnCommand,
+     &PanelState::forceOnCommand},
 };
-// clang-format on
 
 // Handlers act on the host's command-end phase only.
 constexpr XPLMCommandPhase commandEnd = 2;

@@ -86,9 +86,9 @@ int runBench(const Options& options) {
         const char* extra;
     };
     const Row rows[] = {
-        {"scene only",                      "view,0,1026\n"}, // the panel hidden: the callback collapses it
-        {        "GA",                                   ""},
-        {     "Glass", "command,0,sim/view/lumora_select\n"},
+        {"scene only", "view,0,1026\n"}, // the panel hidden: the callback collapses it
+        {"GA", ""},
+        {"Glass", "command,0,sim/view/lumora_select\n"},
     };
     std::printf("lumora-sim bench: 1024 x 768 headless, %d frames each\n", options.benchFrames);
     std::printf("%-11s %10s %14s %17s %15s %16s\n", "panel", "frames/s", "frame CPU ms",

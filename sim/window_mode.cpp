@@ -18,14 +18,14 @@ struct KeyBinding {
 };
 
 constexpr KeyBinding keyBindings[] = {
-    {          GLFW_KEY_H,        "sim/view/lumora_on_off"},
-    {      GLFW_KEY_EQUAL,  "sim/view/lumora_panel_larger"},
-    {     GLFW_KEY_KP_ADD,  "sim/view/lumora_panel_larger"},
-    {      GLFW_KEY_MINUS, "sim/view/lumora_panel_smaller"},
+    {GLFW_KEY_H, "sim/view/lumora_on_off"},
+    {GLFW_KEY_EQUAL, "sim/view/lumora_panel_larger"},
+    {GLFW_KEY_KP_ADD, "sim/view/lumora_panel_larger"},
+    {GLFW_KEY_MINUS, "sim/view/lumora_panel_smaller"},
     {GLFW_KEY_KP_SUBTRACT, "sim/view/lumora_panel_smaller"},
-    {          GLFW_KEY_G,        "sim/view/lumora_select"},
-    {          GLFW_KEY_T,  "sim/view/lumora_transparency"},
-    {          GLFW_KEY_F,      "sim/view/lumora_force_on"},
+    {GLFW_KEY_G, "sim/view/lumora_select"},
+    {GLFW_KEY_T, "sim/view/lumora_transparency"},
+    {GLFW_KEY_F, "sim/view/lumora_force_on"},
 };
 
 // A key held down: its command has had phase 0 and, once held over a frame, phase 1.

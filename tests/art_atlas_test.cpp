@@ -162,12 +162,9 @@ TEST_F(ArtAtlas, OpaqueWhereNeedlesAndWindowsPass) {
     };
     // each dial's pivot in its own picture, and the radius its needle sweeps
     const Dial dials[] = {
-        {       regionGaAirspeedFace, 68, 74, 59},
-        {      regionGaAltimeterFace, 71, 75, 59},
-        {regionGaTurnCoordinatorFace, 67, 73, 59},
-        {        regionGaHeadingFace, 68, 74, 61},
-        {  regionGaVerticalSpeedFace, 67, 72, 59},
-        {          regionCompassCard, 56, 56, 54},
+        {regionGaAirspeedFace, 68, 74, 59},        {regionGaAltimeterFace, 71, 75, 59},
+        {regionGaTurnCoordinatorFace, 67, 73, 59}, {regionGaHeadingFace, 68, 74, 61},
+        {regionGaVerticalSpeedFace, 67, 72, 59},   {regionCompassCard, 56, 56, 54},
     };
     for (const Dial& dial : dials)
         forEachPixel(dial.face, within(dial.x, dial.y, dial.radius), [&](int s, int t) {

@@ -66,9 +66,9 @@ TEST(ArtCatalogue, PicturesOverlapOnlyWhereShared) {
     // ladder's 1 row at +40; the counters' strip is the drum's left column.
     const Extent strip = paintedExtent(atlasRegions[regionDigitStrip]);
     const std::vector<Shared> shared = {
-        {  regionGaAttitudeBall, regionGaBackground, {256, 704, 384, 707}},
+        {regionGaAttitudeBall, regionGaBackground, {256, 704, 384, 707}},
         {regionGlassPitchLadder, regionGaBackground, {384, 704, 475, 705}},
-        {      regionDigitStrip, regionAltitudeDrum,                strip},
+        {regionDigitStrip, regionAltitudeDrum, strip},
     };
     std::vector<Shared> found;
     for (int a = 0; a < regionCount; ++a)

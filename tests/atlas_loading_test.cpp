@@ -57,7 +57,6 @@ std::vector<FailureCase> failureCases() {
     const Bytes header2 = tgaHeader(2, 2, 2, 24);
     const Bytes header10 = tgaHeader(10, 2, 2, 24);
     const Bytes pixel = {1, 2, 3};
-    // clang-format off
     return {
         {"NoFile", std::nullopt, "Could not open texture file", "ERROR"},
         {"ElevenHeaderBytes", firstBytes(header2, 11), "Could not read file header", "ERROR"},
@@ -75,12 +74,11 @@ std::vector<FailureCase> failureCases() {
         {"ShortInfoType10", firstBytes(header10, 13), "Could not read info header", "ERROR"},
         {"WidthZero", tgaHeader(2, 0, 2, 24), "Invalid texture information", "ERROR"},
         {"HeightZero", tgaHeader(10, 2, 0, 32), "Invalid texture information", "ERROR"},
-        {"Bits16Type2", tgaFile(2, 2, 2, 16, Bytes(8, 0)), "Invalid texture information",
-         "ERROR"},
+        {"Bits16Type2", tgaFile(2, 2, 2, 16, Bytes(8, 0)), "Invalid texture information", "ERROR"},
         {"Bits16Type10", tgaFile(10, 2, 2, 16, {0x83, 0, 0}), "Invalid texture information",
          "ERROR"},
-        {"NoMemory", tgaHeader(2, 65535, 65535, 32), "Could not allocate memory for image",
-         "ERROR", true},
+        {"NoMemory", tgaHeader(2, 65535, 65535, 32), "Could not allocate memory for image", "ERROR",
+         true},
         {"PixelDataOneByteShort", tgaFile(2, 3, 2, 24, Bytes(17, 7)), "Could not read image data",
          "ERROR"},
         {"NoPacketAtAll", header10, "Could not read RLE header", "ERROR"},
@@ -88,14 +86,11 @@ std::vector<FailureCase> failureCases() {
          "Could not read RLE header", "ERROR"},
         {"RawPixelIncomplete", concat(header10, {0x01, 1, 2, 3, 4}), "Could not read image data",
          "ERROR"},
-        {"RunPixelIncomplete", concat(header10, {0x81, 1, 2}), "Could not read from file",
-         "ERROR"},
-        {"RunPastTheLastPixel", concat(header10, {0x84, 1, 2, 3}), "Too many pixels read",
-         "ERROR"},
+        {"RunPixelIncomplete", concat(header10, {0x81, 1, 2}), "Could not read from file", "ERROR"},
+        {"RunPastTheLastPixel", concat(header10, {0x84, 1, 2, 3}), "Too many pixels read", "ERROR"},
         {"RawPastTheLastPixel", concat(header10, concat({0x04}, Bytes(5 * 3, 9))),
          "Too many pixels read", "ERROR"},
     };
-    // clang-format on
 }
 
 // Keeps the address space just large enough for the process as it is, so that a 16 GiB

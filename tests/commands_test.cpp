@@ -134,12 +134,12 @@ void expectGaOrigin(const Frame& frame, double x, double y) {
 TEST_F(CommandsTest, AreCreatedInTableOrderWithTheirDescriptions) {
     const std::vector<simhost::CommandInfo> created = simhost::commands();
     const std::pair<const char*, const char*> expected[] = {
-        {      toggle,         "Show or hide the Lumora instruments."},
-        {      larger,                "Make the Lumora panel larger."},
-        {     smaller,               "Make the Lumora panel smaller."},
-        {      select,      "Select type of Lumora panel. (GA/Glass)"},
+        {toggle, "Show or hide the Lumora instruments."},
+        {larger, "Make the Lumora panel larger."},
+        {smaller, "Make the Lumora panel smaller."},
+        {select, "Select type of Lumora panel. (GA/Glass)"},
         {transparency, "Adjust the transparency of the Lumora panel."},
-        {     forceOn,                   "Force the Lumora panel on."},
+        {forceOn, "Force the Lumora panel on."},
     };
     ASSERT_EQ(created.size(), std::size(expected));
     for (size_t i = 0; i < created.size(); ++i) {
@@ -218,26 +218,10 @@ struct PanelSize {
 };
 
 // trunc(size x scale) at each rung, bottom to top.
-constexpr PanelSize gaSizes[] = {
-    {285, 192},
-    {380, 256},
-    {475, 320},
-    {570, 384},
-    {665, 448},
-    {760, 512},
-    {855, 576},
-    {950, 640}
-};
-constexpr PanelSize glassSizes[] = {
-    {226, 109},
-    {302, 145},
-    {378, 182},
-    {453, 218},
-    {529, 254},
-    {604, 291},
-    {680, 327},
-    {756, 364}
-};
+constexpr PanelSize gaSizes[] = {{285, 192}, {380, 256}, {475, 320}, {570, 384},
+                                 {665, 448}, {760, 512}, {855, 576}, {950, 640}};
+constexpr PanelSize glassSizes[] = {{226, 109}, {302, 145}, {378, 182}, {453, 218},
+                                    {529, 254}, {604, 291}, {680, 327}, {756, 364}};
 
 TEST_F(CommandsTest, TheLadderHasTheSameEightScalesUpAndDownForBothPanels) {
     for (const bool glass : {false, true}) {

@@ -26,30 +26,30 @@ struct PlacedSprite {
 // Every sprite of a frame with all values at zero, in drawing order. The barometer shows "   0":
 // one '0' in the fourth cell.
 const PlacedSprite panelAtRest[] = {
-    {        regionGaAttitudeBall,     {172, 184, 128, 100}},
-    {         regionGaRollOverlay,     {171, 168, 128, 128}},
-    {          regionGaBackground,         {0, 0, 475, 320}},
-    {      regionGaAttitudeSymbol,       {205, 202, 62, 30}},
-    {       regionGaAttitudeBezel,     {155, 150, 164, 158}},
-    {        regionGaAirspeedFace,      {15, 150, 140, 140}},
-    {      regionGaAirspeedNeedle,        {78, 219, 10, 63}},
-    {       regionGaAltimeterFace,     {320, 150, 142, 141}},
-    {              regionBaroFont, {377 + 3 * 7, 197, 5, 7}},
-    {  regionGaAltimeterShortHand,       {386, 209, 10, 56}},
-    {   regionGaAltimeterLongHand,        {387, 205, 8, 67}},
-    { regionGaTurnCoordinatorFace,       {15, 10, 140, 140}},
-    {          regionGaTurnSymbol,         {43, 79, 81, 16}},
-    {        regionGaSlipBallTube,         {48, 50, 70, 17}},
-    {              regionSlipBall,         {77, 51, 13, 13}},
-    {         regionGaHeadingFace,      {165, 10, 140, 140}},
-    {           regionCompassCard,      {177, 28, 112, 112}},
-    {          regionGaHeadingBug,        {228, 133, 10, 7}},
-    {      regionGaHeadingOverlay,      {176, 25, 114, 116}},
-    {   regionGaVerticalSpeedFace,      {320, 10, 140, 140}},
-    { regionGaVerticalSpeedNeedle,        {383, 77, 10, 59}},
-    {       regionGaStallLampBase,       {330, 288, 35, 22}},
-    {regionGaParkingBrakeLampBase,       {375, 295, 45, 14}},
-    {      regionGaMarkerLampBase,        {56, 290, 60, 21}},
+    {regionGaAttitudeBall, {172, 184, 128, 100}},
+    {regionGaRollOverlay, {171, 168, 128, 128}},
+    {regionGaBackground, {0, 0, 475, 320}},
+    {regionGaAttitudeSymbol, {205, 202, 62, 30}},
+    {regionGaAttitudeBezel, {155, 150, 164, 158}},
+    {regionGaAirspeedFace, {15, 150, 140, 140}},
+    {regionGaAirspeedNeedle, {78, 219, 10, 63}},
+    {regionGaAltimeterFace, {320, 150, 142, 141}},
+    {regionBaroFont, {377 + 3 * 7, 197, 5, 7}},
+    {regionGaAltimeterShortHand, {386, 209, 10, 56}},
+    {regionGaAltimeterLongHand, {387, 205, 8, 67}},
+    {regionGaTurnCoordinatorFace, {15, 10, 140, 140}},
+    {regionGaTurnSymbol, {43, 79, 81, 16}},
+    {regionGaSlipBallTube, {48, 50, 70, 17}},
+    {regionSlipBall, {77, 51, 13, 13}},
+    {regionGaHeadingFace, {165, 10, 140, 140}},
+    {regionCompassCard, {177, 28, 112, 112}},
+    {regionGaHeadingBug, {228, 133, 10, 7}},
+    {regionGaHeadingOverlay, {176, 25, 114, 116}},
+    {regionGaVerticalSpeedFace, {320, 10, 140, 140}},
+    {regionGaVerticalSpeedNeedle, {383, 77, 10, 59}},
+    {regionGaStallLampBase, {330, 288, 35, 22}},
+    {regionGaParkingBrakeLampBase, {375, 295, 45, 14}},
+    {regionGaMarkerLampBase, {56, 290, 60, 21}},
 };
 
 bool isRegion(const Quad& quad, AtlasRegionId region) {
@@ -133,12 +133,9 @@ TEST_F(GaPanelTest, TintByDayAtNightAndWithOpacity) {
     };
     const float afterOnePress = 1.0f - 0.1f;
     const Case cases[] = {
-        { 0, 0, 1.0f,  1.0f, 1.0f,          1.0f},
-        { 1, 0, 0.7f, 0.35f, 0.4f,          1.0f},
-        { 2, 0, 0.7f, 0.35f, 0.4f,          1.0f},
-        {-1, 0, 0.7f, 0.35f, 0.4f,          1.0f},
-        { 0, 1, 1.0f,  1.0f, 1.0f, afterOnePress},
-        { 1, 1, 0.7f, 0.35f, 0.4f, afterOnePress},
+        {0, 0, 1.0f, 1.0f, 1.0f, 1.0f},          {1, 0, 0.7f, 0.35f, 0.4f, 1.0f},
+        {2, 0, 0.7f, 0.35f, 0.4f, 1.0f},         {-1, 0, 0.7f, 0.35f, 0.4f, 1.0f},
+        {0, 1, 1.0f, 1.0f, 1.0f, afterOnePress}, {1, 1, 0.7f, 0.35f, 0.4f, afterOnePress},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -165,16 +162,8 @@ TEST_F(GaPanelTest, AirspeedNeedleSteps6DegreesAt120Knots) {
         float theta;
     };
     const Case cases[] = {
-        { -10,    367.5f},
-        {   0,       360},
-        {  40,       330},
-        {  80,    242.5f},
-        { 120,       155},
-        { 121, 147.5625f},
-        { 160,     91.5f},
-        { 205,  26.8125f},
-        { 250,  26.8125f},
-        {1000,  26.8125f},
+        {-10, 367.5f},    {0, 360},     {40, 330},       {80, 242.5f},    {120, 155},
+        {121, 147.5625f}, {160, 91.5f}, {205, 26.8125f}, {250, 26.8125f}, {1000, 26.8125f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.kts << " kt");
@@ -202,14 +191,14 @@ TEST_F(GaPanelTest, AltimeterHandsTurn36DegreesPerThousandAndPerHundred) {
         float longTheta;
     };
     const Case cases[] = {
-        {  -1500,                 414,                540},
-        {   -250,                 369,                450},
-        {      0,                 360,                360},
-        {    999,  324.0360107421875f, 0.360015869140625f},
-        {   2300, 277.20001220703125f,                252},
-        {   2500,                 270,                180},
-        {   9999,    0.0360107421875f, 0.360015869140625f},
-        {9999.5f,   0.01800537109375f,  0.17999267578125f},
+        {-1500, 414, 540},
+        {-250, 369, 450},
+        {0, 360, 360},
+        {999, 324.0360107421875f, 0.360015869140625f},
+        {2300, 277.20001220703125f, 252},
+        {2500, 270, 180},
+        {9999, 0.0360107421875f, 0.360015869140625f},
+        {9999.5f, 0.01800537109375f, 0.17999267578125f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.feet << " ft");
@@ -259,17 +248,8 @@ TEST_F(GaPanelTest, VerticalSpeedNeedlePointsLeftAtZeroAndRightBeyond3750) {
         float theta;
     };
     const Case cases[] = {
-        {-6000, 270},
-        {-5000, 270},
-        {-2000, 200},
-        {-1000, 160},
-        { -500, 125},
-        {    0,  90},
-        {  500,  55},
-        { 1000,  20},
-        { 2000, -20},
-        { 3750, -90},
-        { 5000, -90},
+        {-6000, 270}, {-5000, 270}, {-2000, 200}, {-1000, 160}, {-500, 125}, {0, 90},
+        {500, 55},    {1000, 20},   {2000, -20},  {3750, -90},  {5000, -90},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.fpm << " ft/min");
@@ -287,14 +267,7 @@ TEST_F(GaPanelTest, TurnSymbolTurnsAgainstTheRateUpTo60Degrees) {
         float rate;
         float theta;
     };
-    const Case cases[] = {
-        {  0,   0},
-        { 30, -30},
-        { 60, -60},
-        { 75, -60},
-        {-60,  60},
-        {-75,  60}
-    };
+    const Case cases[] = {{0, 0}, {30, -30}, {60, -60}, {75, -60}, {-60, 60}, {-75, 60}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "turn rate " << c.rate);
         simhost::setFloat(ref::turnRate, c.rate);
@@ -314,11 +287,7 @@ TEST_F(GaPanelTest, CompassCardAndBugTurnAboutTheCardCentreUnwrapped) {
         float bugTheta;
     };
     const Case cases[] = {
-        { 90, 120,  90, -30},
-        {  0,   0,   0,   0},
-        {400, -20, 400, 420},
-        {359,   1, 359, 358}
-    };
+        {90, 120, 90, -30}, {0, 0, 0, 0}, {400, -20, 400, 420}, {359, 1, 359, 358}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "heading " << c.heading << ", bug " << c.bug);
         simhost::setFloat(ref::headingMag, c.heading);
@@ -365,13 +334,8 @@ TEST_F(GaPanelTest, PitchScrollsTheBallOneAtlasUnitPerDegreeWithinLimits) {
         double t1;
     };
     const Case cases[] = {
-        {  0, 527, 627},
-        { 10, 537, 637},
-        {-10, 517, 617},
-        { 80, 607, 707},
-        { 95, 607, 707},
-        {-80, 447, 547},
-        {-95, 447, 547},
+        {0, 527, 627},  {10, 537, 637},  {-10, 517, 617}, {80, 607, 707},
+        {95, 607, 707}, {-80, 447, 547}, {-95, 447, 547},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "pitch " << c.pitch);
@@ -396,13 +360,7 @@ TEST_F(GaPanelTest, SlipBallMovesThreeUnitsLeftPerUnitOfSlip) {
         float slip;
         double x;
     };
-    const Case cases[] = {
-        {  0,  77},
-        {  1,  74},
-        { -5,  92},
-        { 20,  17},
-        {-20, 137}
-    };
+    const Case cases[] = {{0, 77}, {1, 74}, {-5, 92}, {20, 17}, {-20, 137}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "slip " << c.slip);
         simhost::setFloat(ref::slip, c.slip);
@@ -420,17 +378,17 @@ TEST_F(GaPanelTest, LampsLightOnNonZeroAndOneMarkerAtATime) {
         std::vector<AtlasRegionId> lit;
     };
     const Case cases[] = {
-        { 0,     0, 0, 0,  0,                                                                      {}},
-        { 1,     0, 0, 0,  0,                                                    {regionStallLampLit}},
-        {-3,     0, 0, 0,  0,                                                    {regionStallLampLit}},
-        { 0, 0.01f, 0, 0,  0,                                             {regionParkingBrakeLampLit}},
-        { 0, -0.1f, 0, 0,  0,                                             {regionParkingBrakeLampLit}},
-        { 0,     0, 1, 0,  0,                                                 {regionOuterMarkerLamp}},
-        { 0,     0, 1, 0,  1,                                                 {regionOuterMarkerLamp}},
-        { 0,     0, 1, 1,  1,                                                 {regionOuterMarkerLamp}},
-        { 0,     0, 0, 2,  1,                                                {regionMiddleMarkerLamp}},
-        { 0,     0, 0, 0, -1,                                                 {regionInnerMarkerLamp}},
-        { 1,     1, 0, 1,  0, {regionStallLampLit, regionParkingBrakeLampLit, regionMiddleMarkerLamp}},
+        {0, 0, 0, 0, 0, {}},
+        {1, 0, 0, 0, 0, {regionStallLampLit}},
+        {-3, 0, 0, 0, 0, {regionStallLampLit}},
+        {0, 0.01f, 0, 0, 0, {regionParkingBrakeLampLit}},
+        {0, -0.1f, 0, 0, 0, {regionParkingBrakeLampLit}},
+        {0, 0, 1, 0, 0, {regionOuterMarkerLamp}},
+        {0, 0, 1, 0, 1, {regionOuterMarkerLamp}},
+        {0, 0, 1, 1, 1, {regionOuterMarkerLamp}},
+        {0, 0, 0, 2, 1, {regionMiddleMarkerLamp}},
+        {0, 0, 0, 0, -1, {regionInnerMarkerLamp}},
+        {1, 1, 0, 1, 0, {regionStallLampLit, regionParkingBrakeLampLit, regionMiddleMarkerLamp}},
     };
     const AtlasRegionId lamps[] = {regionStallLampLit, regionParkingBrakeLampLit,
                                    regionOuterMarkerLamp, regionMiddleMarkerLamp,
@@ -467,11 +425,7 @@ TEST_F(GaPanelTest, LitLampsSitOverTheirBases) {
     EXPECT_GT(stall.traceIndex, onlyQuadOf(frame, regionGaStallLampBase).traceIndex);
     EXPECT_GT(brake.traceIndex, onlyQuadOf(frame, regionGaParkingBrakeLampBase).traceIndex);
 
-    const PlacedRect markers[] = {
-        {69, 297, 11, 9},
-        {80, 297, 11, 9},
-        {91, 297, 11, 9}
-    };
+    const PlacedRect markers[] = {{69, 297, 11, 9}, {80, 297, 11, 9}, {91, 297, 11, 9}};
     const char* refs[] = {ref::outerMarker, ref::middleMarker, ref::innerMarker};
     const AtlasRegionId regions[] = {regionOuterMarkerLamp, regionMiddleMarkerLamp,
                                      regionInnerMarkerLamp};
@@ -494,17 +448,11 @@ TEST_F(GaPanelTest, GearLampsCompareExactly) {
         int shown[3];
     };
     const Case cases[] = {
-        {        {1, 0.999f, 0}, {1, 2, 0}},
-        {             {0, 0, 0}, {0, 0, 0}},
-        {             {1, 1, 1}, {1, 1, 1}},
-        {{1.5f, -0.5f, 1.0001f}, {2, 2, 2}},
-        {   {0.0001f, 1, -0.0f}, {2, 1, 0}},
+        {{1, 0.999f, 0}, {1, 2, 0}},      {{0, 0, 0}, {0, 0, 0}},
+        {{1, 1, 1}, {1, 1, 1}},           {{1.5f, -0.5f, 1.0001f}, {2, 2, 2}},
+        {{0.0001f, 1, -0.0f}, {2, 1, 0}},
     };
-    const PlacedRect places[3] = {
-        {308, 127, 7, 7},
-        {301, 111, 7, 7},
-        {316, 111, 7, 7}
-    };
+    const PlacedRect places[3] = {{308, 127, 7, 7}, {301, 111, 7, 7}, {316, 111, 7, 7}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << "gear " << c.gear[0] << ", " << c.gear[1] << ", " << c.gear[2]);
@@ -540,17 +488,9 @@ TEST_F(GaPanelTest, BarometerShowsRoundedHundredthsRightAligned) {
         const char* shown;
     };
     const Case cases[] = {
-        {  29.92f, "2992"},
-        {  29.90f, "2990"},
-        {  29.97f, "2997"},
-        {  30.01f, "3001"},
-        {   31.0f, "3100"},
+        {29.92f, "2992"},   {29.90f, "2990"},   {29.97f, "2997"}, {30.01f, "3001"}, {31.0f, "3100"},
         {29.9213f, "2992"}, // 1013.25 hPa
-        {29.9249f, "2992"},
-        {29.9251f, "2993"},
-        {    9.5f, " 950"},
-        {   0.42f, "  42"},
-        {    0.0f, "   0"},
+        {29.9249f, "2992"}, {29.9251f, "2993"}, {9.5f, " 950"},   {0.42f, "  42"},  {0.0f, "   0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.inHg << " inHg");

@@ -258,10 +258,10 @@ TEST_P(SpeedBands, EachCellShowsTheTopmostBandAndIsCoveredOnce) {
     set("sim/aircraft/view/acf_Vno", c.vno);
     set("sim/aircraft/view/acf_Vne", c.vne);
     const BandPicture expected = paint({
-        {175, 179, {tapeBottom, tapeBottom + tapeHeight},  green},
-        {175, 177,                                c.flap,  white},
-        {175, 179,                             c.caution, yellow},
-        {175, 179,                         c.neverExceed,    red},
+        {175, 179, {tapeBottom, tapeBottom + tapeHeight}, green},
+        {175, 177, c.flap, white},
+        {175, 179, c.caution, yellow},
+        {175, 179, c.neverExceed, red},
     });
 
     int covered[columnWidth][tapeHeight] = {};
@@ -295,11 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
     WorkedExamples, SpeedBands,
     ::testing::Values(
         // 95 - trunc(1.5 x 15) = 73
-        BandCase{
-            100, 85, 140, 163, { 32,  73},
-                {155, 157},
-                {157, 157}
-},
+        BandCase{100, 85, 140, 163, {32, 73}, {155, 157}, {157, 157}},
         // 150 kt: vfe lies below the tape, the flap band shrinks to nothing at 32
         BandCase{150, 85, 140, 163, {32, 32}, {80, 157}, {114, 157}},
         // no flap speed at 60 kt
@@ -320,11 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
     OverlappingSpans, SpeedBands,
     ::testing::Values(
         // 123.5 kt with 85/129/163: every band shows
-        BandCase{
-            123.5f, 85, 129, 163, { 32,  38},
-                {103, 157},
-                {154, 157}
-},
+        BandCase{123.5f, 85, 129, 163, {32, 38}, {103, 157}, {154, 157}},
         // the flap speed above the caution speed: caution covers the flap band's top
         BandCase{100, 140, 110, 163, {32, 155}, {110, 157}, {157, 157}},
         // vne below vno: red covers the whole caution band
@@ -338,12 +330,7 @@ TEST_F(GlassFrame, BandColoursByDayAndAtNightCarryTheOpacity) {
         green, green, white, yellow, red,
     };
     const Rgb night[] = {
-        {   0, 0.35f,    0},
-        {   0, 0.35f,    0},
-        {0.7f, 0.35f, 0.4f},
-        {0.7f, 0.35f,    0},
-        {0.6f,  0.1f, 0.1f}
-    };
+        {0, 0.35f, 0}, {0, 0.35f, 0}, {0.7f, 0.35f, 0.4f}, {0.7f, 0.35f, 0}, {0.6f, 0.1f, 0.1f}};
     for (int lights : {0, 1}) {
         setInt(glasstest::cockpitLights, lights);
         const std::vector<Quad> bands = frame().untexturedQuads();
@@ -454,12 +441,7 @@ TEST_F(GlassFrame, SlipBallIsLimitedAndGlideslopePointerIsNot) {
         float value;
         double position;
     };
-    for (const Case& c : {
-             Case{  0, 232.5},
-             Case{ 10,   219},
-             Case{ -2, 238.5},
-             Case{-10,   246}
-    }) {
+    for (const Case& c : {Case{0, 232.5}, Case{10, 219}, Case{-2, 238.5}, Case{-10, 246}}) {
         set("sim/flightmodel/misc/slip", c.value);
         const DrawRecords records = frame();
         const Quad* ball = find(records, slipBall);
@@ -467,12 +449,7 @@ TEST_F(GlassFrame, SlipBallIsLimitedAndGlideslopePointerIsNot) {
         EXPECT_EQ(ball->left(), c.position) << "slip " << c.value;
         EXPECT_EQ(ball->bottom(), 12.5);
     }
-    for (const Case& c : {
-             Case{    0,  91.5},
-             Case{    1,  71.5},
-             Case{-2.5f, 141.5},
-             Case{    6, -28.5}
-    }) {
+    for (const Case& c : {Case{0, 91.5}, Case{1, 71.5}, Case{-2.5f, 141.5}, Case{6, -28.5}}) {
         set("sim/cockpit2/radios/indicators/nav1_vdef_dots_pilot", c.value);
         const DrawRecords records = frame();
         const Quad* pointer = find(records, glideslopePointer);
@@ -504,12 +481,8 @@ TEST_F(GlassFrame, OneMarkerLampAtMostAndAStretchedStallLamp) {
         int outer, middle, inner;
         const Region* lit; // null: none
     };
-    for (const Case& c : {
-             Case{1, 0,  1,  &outerMarkerLamp},
-             Case{0, 1,  1, &middleMarkerLamp},
-             Case{0, 0, -1,  &innerMarkerLamp},
-             Case{0, 0,  0,           nullptr}
-    }) {
+    for (const Case& c : {Case{1, 0, 1, &outerMarkerLamp}, Case{0, 1, 1, &middleMarkerLamp},
+                          Case{0, 0, -1, &innerMarkerLamp}, Case{0, 0, 0, nullptr}}) {
         setInt(outer, c.outer);
         setInt(middle, c.middle);
         setInt(inner, c.inner);

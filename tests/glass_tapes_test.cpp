@@ -76,49 +76,36 @@ TEST_P(AirspeedCounter, ShowsEachDigitsCellOfTheStrip) {
 constexpr Cell pegged999{506, 518};
 constexpr Cell peggedDrum{501, 523};
 
-INSTANTIATE_TEST_SUITE_P(WorkedValues, AirspeedCounter,
-                         ::testing::Values(
-                             AirspeedCase{
-                                 123.5f, Cell{410, 422},
-                                  Cell{422, 434},
-                                  Cell{435, 457}
-},
-                             AirspeedCase{199.5f, Cell{416, 428}, Cell{512, 524}, Cell{507, 529}},
-                             AirspeedCase{109.75f, Cell{410, 422}, Cell{407, 419}, Cell{510, 532}},
-                             AirspeedCase{5.0f, absent, Cell{398, 410}, Cell{453, 475}},
-                             // magnitudes: a negative airspeed reads as its size
-                             AirspeedCase{-123.5f, Cell{410, 422}, Cell{422, 434}, Cell{435, 457}},
-                             // the last knot before 1000 still rolls every digit
-                             AirspeedCase{999.5f, Cell{512, 524}, Cell{512, 524}, Cell{507, 529}}));
+INSTANTIATE_TEST_SUITE_P(
+    WorkedValues, AirspeedCounter,
+    ::testing::Values(AirspeedCase{123.5f, Cell{410, 422}, Cell{422, 434}, Cell{435, 457}},
+                      AirspeedCase{199.5f, Cell{416, 428}, Cell{512, 524}, Cell{507, 529}},
+                      AirspeedCase{109.75f, Cell{410, 422}, Cell{407, 419}, Cell{510, 532}},
+                      AirspeedCase{5.0f, absent, Cell{398, 410}, Cell{453, 475}},
+                      // magnitudes: a negative airspeed reads as its size
+                      AirspeedCase{-123.5f, Cell{410, 422}, Cell{422, 434}, Cell{435, 457}},
+                      // the last knot before 1000 still rolls every digit
+                      AirspeedCase{999.5f, Cell{512, 524}, Cell{512, 524}, Cell{507, 529}}));
 
 // A higher digit rolls only while every digit below it shows 9: ones 8 leaves the tens still,
 // tens 8 the hundreds.
 INSTANTIATE_TEST_SUITE_P(
     Carries, AirspeedCounter,
-    ::testing::Values(
-        AirspeedCase{
-            128.5f, Cell{410, 422},
-             Cell{422, 434},
-             Cell{495, 517}
-},
-        AirspeedCase{189.5f, Cell{410, 422}, Cell{500, 512}, Cell{507, 529}},
-        AirspeedCase{98.9f, absent, Cell{506, 518}, Cell{499.80002f, 521.80005f}},
-        AirspeedCase{9.9f, absent, Cell{408.8f, 420.8f}, Cell{511.8f, 533.8f}}));
+    ::testing::Values(AirspeedCase{128.5f, Cell{410, 422}, Cell{422, 434}, Cell{495, 517}},
+                      AirspeedCase{189.5f, Cell{410, 422}, Cell{500, 512}, Cell{507, 529}},
+                      AirspeedCase{98.9f, absent, Cell{506, 518}, Cell{499.80002f, 521.80005f}},
+                      AirspeedCase{9.9f, absent, Cell{408.8f, 420.8f}, Cell{511.8f, 533.8f}}));
 
 // Just below 100 kt the hundreds digit rolls in as 1 with the tens and ones: 99.9 kt reads as
 // the roll into 100, never "00". At 99 kt itself nothing rolls yet and the digit is absent.
-INSTANTIATE_TEST_SUITE_P(RollIntoAHundred, AirspeedCounter,
-                         ::testing::Values(
-                             AirspeedCase{
-                                 99.0f, absent, Cell{506, 518},
-                                   Cell{501, 523}
-},
-                             AirspeedCase{99.5f, Cell{404, 416}, Cell{512, 524}, Cell{507, 529}},
-                             AirspeedCase{99.9f, Cell{408.80002f, 420.80002f},
-                                          Cell{516.80005f, 528.80005f},
-                                          Cell{511.80005f, 533.80005f}},
-                             AirspeedCase{99.97f, Cell{409.64f, 421.64f}, Cell{517.64f, 529.64f},
-                                          Cell{512.64f, 534.64f}}));
+INSTANTIATE_TEST_SUITE_P(
+    RollIntoAHundred, AirspeedCounter,
+    ::testing::Values(AirspeedCase{99.0f, absent, Cell{506, 518}, Cell{501, 523}},
+                      AirspeedCase{99.5f, Cell{404, 416}, Cell{512, 524}, Cell{507, 529}},
+                      AirspeedCase{99.9f, Cell{408.80002f, 420.80002f},
+                                   Cell{516.80005f, 528.80005f}, Cell{511.80005f, 533.80005f}},
+                      AirspeedCase{99.97f, Cell{409.64f, 421.64f}, Cell{517.64f, 529.64f},
+                                   Cell{512.64f, 534.64f}}));
 
 // From 1000 kt the three digits stop at 999; with no reading at all the box stays blank.
 INSTANTIATE_TEST_SUITE_P(BeyondThreeDigits, AirspeedCounter,
@@ -152,12 +139,7 @@ TEST_P(AltitudeCounter, ShowsEachDigitsCellOfTheStrip) {
 INSTANTIATE_TEST_SUITE_P(
     WorkedValues, AltitudeCounter,
     ::testing::Values(
-        AltitudeCase{
-            12345, Cell{410, 422},
-             Cell{422, 434},
-             Cell{434, 446},
-             Cell{447, 469}
-},
+        AltitudeCase{12345, Cell{410, 422}, Cell{422, 434}, Cell{434, 446}, Cell{447, 469}},
         AltitudeCase{19995, Cell{416, 428}, Cell{512, 524}, Cell{512, 524}, Cell{507, 529}},
         AltitudeCase{1290, absent, Cell{410, 422}, Cell{422, 434}, Cell{501, 523}},
         AltitudeCase{1291, absent, Cell{410, 422}, Cell{423.2f, 435.2f}, Cell{502.2f, 524.2f}},
@@ -172,31 +154,25 @@ INSTANTIATE_TEST_SUITE_P(
 // show 9 and the feet are past 90: hundreds 8 leaves the thousands still, thousands 8 the
 // ten-thousands.
 INSTANTIATE_TEST_SUITE_P(Carries, AltitudeCounter,
-                         ::testing::Values(
-                             AltitudeCase{
-                                 1891, absent, Cell{   410,    422},
-                                   Cell{495.2f, 507.2f},
-                                 Cell{502.2f, 524.2f}
-},
-                             AltitudeCase{18991, Cell{410, 422}, Cell{495.2f, 507.2f},
-                                          Cell{507.2f, 519.2f}, Cell{502.2f, 524.2f}},
-                             AltitudeCase{990, absent, absent, Cell{506, 518}, Cell{501, 523}}));
+                         ::testing::Values(AltitudeCase{1891, absent, Cell{410, 422},
+                                                        Cell{495.2f, 507.2f}, Cell{502.2f, 524.2f}},
+                                           AltitudeCase{18991, Cell{410, 422}, Cell{495.2f, 507.2f},
+                                                        Cell{507.2f, 519.2f}, Cell{502.2f, 524.2f}},
+                                           AltitudeCase{990, absent, absent, Cell{506, 518},
+                                                        Cell{501, 523}}));
 
 // Just below 1,000 and 10,000 ft the new leading digit rolls in as 1 with the digits below it:
 // 999.5 ft reads as the roll into 1,000, never "000".
-INSTANTIATE_TEST_SUITE_P(
-    RollIntoANewDigit, AltitudeCounter,
-    ::testing::Values(
-        AltitudeCase{
-            991, absent, Cell{399.2f, 411.2f},
-              Cell{507.2f, 519.2f},
-              Cell{502.2f, 524.2f}
-},
-        AltitudeCase{999.5f, absent, Cell{408.8f, 420.8f}, Cell{516.8f, 528.8f},
-                     Cell{511.8f, 533.8f}},
-        AltitudeCase{9991, Cell{399.2f, 411.2f}, Cell{507.2f, 519.2f}, Cell{507.2f, 519.2f},
-                     Cell{502.2f, 524.2f}},
-        AltitudeCase{9995, Cell{404, 416}, Cell{512, 524}, Cell{512, 524}, Cell{507, 529}}));
+INSTANTIATE_TEST_SUITE_P(RollIntoANewDigit, AltitudeCounter,
+                         ::testing::Values(AltitudeCase{991, absent, Cell{399.2f, 411.2f},
+                                                        Cell{507.2f, 519.2f}, Cell{502.2f, 524.2f}},
+                                           AltitudeCase{999.5f, absent, Cell{408.8f, 420.8f},
+                                                        Cell{516.8f, 528.8f}, Cell{511.8f, 533.8f}},
+                                           AltitudeCase{9991, Cell{399.2f, 411.2f},
+                                                        Cell{507.2f, 519.2f}, Cell{507.2f, 519.2f},
+                                                        Cell{502.2f, 524.2f}},
+                                           AltitudeCase{9995, Cell{404, 416}, Cell{512, 524},
+                                                        Cell{512, 524}, Cell{507, 529}}));
 
 // From 100,000 ft the counter stops at 99,990 ft; with no reading the box stays blank.
 INSTANTIATE_TEST_SUITE_P(
@@ -364,11 +340,8 @@ TEST_F(GlassFrame, AltitudeTapeFirstTickDropsByTheDoubleMultipleOfPointTwo) {
         float feet;
         float firstTick;
     };
-    for (const Case& c : {
-             Case{1234,  8.199995994567871f},
-             Case{  50,  4.999999046325684f},
-             Case{-150, 24.999998092651367f}
-    }) {
+    for (const Case& c : {Case{1234, 8.199995994567871f}, Case{50, 4.999999046325684f},
+                          Case{-150, 24.999998092651367f}}) {
         set(altitude, c.feet);
         const std::vector<double> majors =
             tickHeights(frame(), altitudeTape.majorLeft, altitudeTape.majorRight);
@@ -417,11 +390,7 @@ void expectBoxes(const DrawRecords& records, const Box (&expected)[3]) {
 }
 
 TEST_F(GlassFrame, ScissorBoxesAtScaleOneCoverTheAttitudeBoxAndTheTapes) {
-    expectBoxes(frame(), {
-                             {183, 32, 112, 130},
-                             {145, 32,  30, 125},
-                             {302, 32,  34, 125}
-    });
+    expectBoxes(frame(), {{183, 32, 112, 130}, {145, 32, 30, 125}, {302, 32, 34, 125}});
 }
 
 TEST_F(GlassFrame, ScissorBoxesAreWindowPixelsAtAnotherScaleAndOrigin) {
@@ -435,11 +404,7 @@ TEST_F(GlassFrame, ScissorBoxesAreWindowPixelsAtAnotherScaleAndOrigin) {
     ASSERT_EQ(simhost::geometry(window), (simhost::Geometry{96, 266, 549, 48}));
 
     // trunc(1.2000000477 x 263) = 315, x 72 = 86, x 225 = 270, x 382 = 458; sizes likewise.
-    expectBoxes(frame(), {
-                             {315, 86, 134, 156},
-                             {270, 86,  36, 150},
-                             {458, 86,  40, 150}
-    });
+    expectBoxes(frame(), {{315, 86, 134, 156}, {270, 86, 36, 150}, {458, 86, 40, 150}});
 }
 
 TEST_F(GlassFrame, TickLinesAreSmoothUntexturedClippedAndTinted) {

@@ -76,12 +76,12 @@ TEST_F(PrimitivesTest, QuadRunsClockwiseFromBottomRightWithItsTextureCorners) {
         float s0, t0, s1, t1;
     };
     const Case cases[] = {
-  // The quad (110, 70) to (115, 77) on a panel whose corner is (100, 50).
-        {100, 50,   10,     20,   5,   7, 26 / 1024.0f, 342 / 1024.0f, 31 / 1024.0f, 349 / 1024.0f},
-        {  0,  0, 0.5f, -3.25f, 128, 100,        0.25f,          0.5f,       0.375f,        0.625f},
-        {-40,  7,    1,      2,   0,   0,            0,             0,            0,             0},
- // A region given backwards shows mirrored: the coordinates pass unchanged.
-        {  3,  4,    0,      0,  10,  10,         0.5f,         0.25f,       0.125f,       0.0625f},
+        // The quad (110, 70) to (115, 77) on a panel whose corner is (100, 50).
+        {100, 50, 10, 20, 5, 7, 26 / 1024.0f, 342 / 1024.0f, 31 / 1024.0f, 349 / 1024.0f},
+        {0, 0, 0.5f, -3.25f, 128, 100, 0.25f, 0.5f, 0.375f, 0.625f},
+        {-40, 7, 1, 2, 0, 0, 0, 0, 0, 0},
+        // A region given backwards shows mirrored: the coordinates pass unchanged.
+        {3, 4, 0, 0, 10, 10, 0.5f, 0.25f, 0.125f, 0.0625f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "quad at " << c.x << ", " << c.y << " on origin "
@@ -101,12 +101,10 @@ TEST_F(PrimitivesTest, QuadRunsClockwiseFromBottomRightWithItsTextureCorners) {
         const float bottom = static_cast<float>(c.originY) + c.y;
         const float right = left + static_cast<float>(c.w);
         const float top = bottom + static_cast<float>(c.h);
-        const float vertices[4][4] = {
-            {c.s1, c.t0, right, bottom},
-            {c.s0, c.t0,  left, bottom},
-            {c.s0, c.t1,  left,    top},
-            {c.s1, c.t1, right,    top}
-        };
+        const float vertices[4][4] = {{c.s1, c.t0, right, bottom},
+                                      {c.s0, c.t0, left, bottom},
+                                      {c.s0, c.t1, left, top},
+                                      {c.s1, c.t1, right, top}};
         for (int i = 0; i < 4; ++i) {
             const TraceCall& tex = calls[1 + 2 * i];
             const TraceCall& vertex = calls[2 + 2 * i];
@@ -148,13 +146,9 @@ TEST_F(PrimitivesTest, TintDimsToRedAtNightAndCarriesTheOpacity) {
         float r, g, b;
     };
     const Case cases[] = {
-        { 0, 1.0f, 1.0f,  1.0f, 1.0f},
-        { 1, 1.0f, 0.7f, 0.35f, 0.4f},
-        { 2, 1.0f, 0.7f, 0.35f, 0.4f},
-        {-1, 1.0f, 0.7f, 0.35f, 0.4f},
-        { 0, 0.5f, 1.0f,  1.0f, 1.0f},
-        { 1, 0.5f, 0.7f, 0.35f, 0.4f},
-        { 0, 0.3f, 1.0f,  1.0f, 1.0f},
+        {0, 1.0f, 1.0f, 1.0f, 1.0f},   {1, 1.0f, 0.7f, 0.35f, 0.4f}, {2, 1.0f, 0.7f, 0.35f, 0.4f},
+        {-1, 1.0f, 0.7f, 0.35f, 0.4f}, {0, 0.5f, 1.0f, 1.0f, 1.0f},  {1, 0.5f, 0.7f, 0.35f, 0.4f},
+        {0, 0.3f, 1.0f, 1.0f, 1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "lights " << c.lights << ", opacity " << c.opacity);
@@ -199,13 +193,14 @@ TEST_F(PrimitivesTest, OtherCharactersLeaveTheirCellEmptyButAdvance) {
         std::vector<Glyph> glyphs;
     };
     const Case cases[] = {
-        {false," 40", {{54, 0, 3, 5, 564, 504, 567, 509}, {58, 0, 3, 5, 564, 480, 567, 485}}               },
-        { true,
-         "12.3",                            {{50, 0, 5, 9, 240, 469, 245, 478},
-                            {56, 0, 5, 9, 240, 478, 245, 487},
-                            {68, 0, 5, 9, 240, 487, 245, 496}}                },
-        { true,   "-9",                                    {{56, 0, 5, 9, 240, 541, 245, 550}}},
-        {false, "  . ",                                                                     {}},
+        {false, " 40", {{54, 0, 3, 5, 564, 504, 567, 509}, {58, 0, 3, 5, 564, 480, 567, 485}}},
+        {true,
+         "12.3",
+         {{50, 0, 5, 9, 240, 469, 245, 478},
+          {56, 0, 5, 9, 240, 478, 245, 487},
+          {68, 0, 5, 9, 240, 487, 245, 496}}},
+        {true, "-9", {{56, 0, 5, 9, 240, 541, 245, 550}}},
+        {false, "  . ", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "\"" << c.text << "\"");
@@ -246,12 +241,10 @@ TEST_F(PrimitivesTest, BaroFontDrawsHundredthsFromItsOwnFormatting) {
         EXPECT_NE(call.name, "glEnable");
     }
     const std::vector<Glyph> glyphs = glyphsOf(simhost::readDrawRecords());
-    const std::vector<Glyph> expected = {
-        {377, 197, 5, 7, 38, 342, 43, 349},
-        {384, 197, 5, 7, 80, 342, 85, 349},
-        {391, 197, 5, 7, 80, 342, 85, 349},
-        {398, 197, 5, 7, 38, 342, 43, 349}
-    };
+    const std::vector<Glyph> expected = {{377, 197, 5, 7, 38, 342, 43, 349},
+                                         {384, 197, 5, 7, 80, 342, 85, 349},
+                                         {391, 197, 5, 7, 80, 342, 85, 349},
+                                         {398, 197, 5, 7, 38, 342, 43, 349}};
     EXPECT_EQ(glyphs, expected);
 }
 

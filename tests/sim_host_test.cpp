@@ -85,12 +85,12 @@ TEST_F(SimHost, ANumberIsSetAsTheDatarefsTypeTakesIt) {
         float asFloat;
     };
     const Case cases[] = {
-        {                                    -2.9,              -2,                                   -2.9f},
-        {                                     0.1,               0,                                    0.1f},
-        {                                    1e10,      2147483647,                                   1e10f},
-        {                                   -1e10, -2147483647 - 1,                                  -1e10f},
-        {                                   1e300,      2147483647,  std::numeric_limits<float>::infinity()},
-        {std::numeric_limits<double>::quiet_NaN(),               0, std::numeric_limits<float>::quiet_NaN()},
+        {-2.9, -2, -2.9f},
+        {0.1, 0, 0.1f},
+        {1e10, 2147483647, 1e10f},
+        {-1e10, -2147483647 - 1, -1e10f},
+        {1e300, 2147483647, std::numeric_limits<float>::infinity()},
+        {std::numeric_limits<double>::quiet_NaN(), 0, std::numeric_limits<float>::quiet_NaN()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);

@@ -27,13 +27,10 @@ TEST_F(SplashTest, CentredAcrossAndThreeQuartersUpTheScreen) {
     };
     // On the last, lowest screen 3 x (48 / 4) - 37.5 is -1.5, truncated toward zero.
     const Case cases[] = {
-        {1024,  768, 412,  612, 538, 613},
-        {1920, 1080, 860, 1060, 772, 847},
-        {1023,  768, 411,  611, 538, 613},
-        {1024,  770, 412,  612, 538, 613},
-        {1025,  771, 412,  612, 538, 613},
-        { 640,   52, 220,  420,   1,  76},
-        { 640,   48, 220,  420,  -1,  74},
+        {1024, 768, 412, 612, 538, 613}, {1920, 1080, 860, 1060, 772, 847},
+        {1023, 768, 411, 611, 538, 613}, {1024, 770, 412, 612, 538, 613},
+        {1025, 771, 412, 612, 538, 613}, {640, 52, 220, 420, 1, 76},
+        {640, 48, 220, 420, -1, 74},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
@@ -43,17 +40,8 @@ TEST_F(SplashTest, CentredAcrossAndThreeQuartersUpTheScreen) {
         const Quad& quad = splash[0];
         // Clockwise from the bottom-right corner, each texture coordinate with its corner.
         const simhost::Point corners[4] = {
-            {c.right, c.bottom},
-            { c.left, c.bottom},
-            { c.left,    c.top},
-            {c.right,    c.top}
-        };
-        const simhost::Point tex[4] = {
-            {829, 294},
-            {629, 294},
-            {629, 369},
-            {829, 369}
-        };
+            {c.right, c.bottom}, {c.left, c.bottom}, {c.left, c.top}, {c.right, c.top}};
+        const simhost::Point tex[4] = {{829, 294}, {629, 294}, {629, 369}, {829, 369}};
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(quad.corners[i].x, corners[i].x) << "vertex " << i;
             EXPECT_EQ(quad.corners[i].y, corners[i].y) << "vertex " << i;
@@ -96,12 +84,7 @@ TEST_F(SplashTest, ShownForTenSecondsAndFirstInTheFrame) {
         float seconds;
         bool shown;
     };
-    const Case cases[] = {
-        {  0.0f,  true},
-        { 9.99f,  true},
-        { 10.0f, false},
-        {600.0f, false}
-    };
+    const Case cases[] = {{0.0f, true}, {9.99f, true}, {10.0f, false}, {600.0f, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.seconds << " s");
         simhost::setElapsedTime(c.seconds);

@@ -19,12 +19,12 @@ struct CommandRow {
 };
 
 const CommandRow commandTable[] = {
-    {       "sim/view/lumora_on_off",         "Show or hide the Lumora instruments."},
-    { "sim/view/lumora_panel_larger",                "Make the Lumora panel larger."},
-    {"sim/view/lumora_panel_smaller",               "Make the Lumora panel smaller."},
-    {       "sim/view/lumora_select",      "Select type of Lumora panel. (GA/Glass)"},
-    { "sim/view/lumora_transparency", "Adjust the transparency of the Lumora panel."},
-    {     "sim/view/lumora_force_on",                   "Force the Lumora panel on."},
+    {"sim/view/lumora_on_off", "Show or hide the Lumora instruments."},
+    {"sim/view/lumora_panel_larger", "Make the Lumora panel larger."},
+    {"sim/view/lumora_panel_smaller", "Make the Lumora panel smaller."},
+    {"sim/view/lumora_select", "Select type of Lumora panel. (GA/Glass)"},
+    {"sim/view/lumora_transparency", "Adjust the transparency of the Lumora panel."},
+    {"sim/view/lumora_force_on", "Force the Lumora panel on."},
 };
 
 std::string quoted(const std::string& text) {

@@ -456,11 +456,11 @@ struct ImageMagickCase {
 };
 
 const ImageMagickCase imageMagickCases[] = {
-    {        "Type2Bits24",                     "-type TrueColor -compress None",  2, 24},
-    {        "Type2Bits32",                "-type TrueColorAlpha -compress None",  2, 32},
-    {       "Type10Bits24",                      "-type TrueColor -compress RLE", 10, 24},
-    {       "Type10Bits32",                 "-type TrueColorAlpha -compress RLE", 10, 32},
-    { "Type2Bits24TopLeft",     "-type TrueColor -compress None -orient TopLeft",  2, 24},
+    {"Type2Bits24", "-type TrueColor -compress None", 2, 24},
+    {"Type2Bits32", "-type TrueColorAlpha -compress None", 2, 32},
+    {"Type10Bits24", "-type TrueColor -compress RLE", 10, 24},
+    {"Type10Bits32", "-type TrueColorAlpha -compress RLE", 10, 32},
+    {"Type2Bits24TopLeft", "-type TrueColor -compress None -orient TopLeft", 2, 24},
     {"Type10Bits32TopLeft", "-type TrueColorAlpha -compress RLE -orient TopLeft", 10, 32},
 };
 

@@ -75,43 +75,43 @@ std::string describe(const std::vector<Setting>& settings) {
 
 // A light aircraft in a climbing turn towards a localiser, by day.
 const std::vector<Setting> cruise = {
-    {            "cockpit_lights_on",     0},
-    {                    "view_type",  1017},
-    {                      "acf_Vno",   140},
-    {                      "acf_Vfe",   100},
-    {                      "acf_Vne",   170},
-    {                "stall_warning",     0},
-    {           "airspeed_kts_pilot", 123.5},
-    {                "vvi_fpm_pilot",   500},
-    {                       "magpsi", 275.3},
-    {                        "h_ind",  4520},
-    {   "heading_dial_deg_mag_pilot",   280},
-    {                        "theta",   3.2},
-    {                          "phi", -12.5},
-    {          "parking_brake_ratio",     0},
-    {             "outer_marker_lit",     0},
-    {            "middle_marker_lit",     0},
-    {             "inner_marker_lit",     0},
-    {               "turnrate_roll2",  -1.5},
-    {                         "slip",   0.8},
-    {    "nav1_course_deg_mag_pilot",   275},
-    {       "nav1_obs_deg_mag_pilot",   270},
-    {         "nav1_hdef_dots_pilot",   0.7},
-    {         "nav1_vdef_dots_pilot",  -0.4},
-    {                 "nav1_has_dme",     1},
-    {         "nav1_dme_distance_nm",  12.3},
-    {            "nav1_dme_time_min",  6.15},
-    {                 "deploy_ratio",     1},
+    {"cockpit_lights_on", 0},
+    {"view_type", 1017},
+    {"acf_Vno", 140},
+    {"acf_Vfe", 100},
+    {"acf_Vne", 170},
+    {"stall_warning", 0},
+    {"airspeed_kts_pilot", 123.5},
+    {"vvi_fpm_pilot", 500},
+    {"magpsi", 275.3},
+    {"h_ind", 4520},
+    {"heading_dial_deg_mag_pilot", 280},
+    {"theta", 3.2},
+    {"phi", -12.5},
+    {"parking_brake_ratio", 0},
+    {"outer_marker_lit", 0},
+    {"middle_marker_lit", 0},
+    {"inner_marker_lit", 0},
+    {"turnrate_roll2", -1.5},
+    {"slip", 0.8},
+    {"nav1_course_deg_mag_pilot", 275},
+    {"nav1_obs_deg_mag_pilot", 270},
+    {"nav1_hdef_dots_pilot", 0.7},
+    {"nav1_vdef_dots_pilot", -0.4},
+    {"nav1_has_dme", 1},
+    {"nav1_dme_distance_nm", 12.3},
+    {"nav1_dme_time_min", 6.15},
+    {"deploy_ratio", 1},
     {"barometer_setting_in_hg_pilot", 29.92},
-    {         "flight_director_mode",     2},
-    {    "flight_director_pitch_deg",     4},
-    {     "flight_director_roll_deg",    -8},
+    {"flight_director_mode", 2},
+    {"flight_director_pitch_deg", 4},
+    {"flight_director_roll_deg", -8},
 };
 
 const std::vector<Setting> threeMarkers = {
-    { "outer_marker_lit", 1},
+    {"outer_marker_lit", 1},
     {"middle_marker_lit", 1},
-    { "inner_marker_lit", 1},
+    {"inner_marker_lit", 1},
 };
 
 const std::vector<Setting> noSpeedLimits = {
@@ -129,12 +129,8 @@ const std::vector<Setting> crossedSpeedLimits = {
 
 // Short final at night, gear down, over the outer marker.
 const std::vector<Setting> nightApproach = {
-    { "cockpit_lights_on",    1},
-    {"airspeed_kts_pilot",   65},
-    {             "h_ind",  800},
-    {     "vvi_fpm_pilot", -700},
-    {  "outer_marker_lit",    1},
-    {      "deploy_ratio",    1},
+    {"cockpit_lights_on", 1}, {"airspeed_kts_pilot", 65}, {"h_ind", 800},
+    {"vvi_fpm_pilot", -700},  {"outer_marker_lit", 1},    {"deploy_ratio", 1},
 };
 
 // Frames over the instruments' ranges, each a change from the cruise values.
@@ -490,16 +486,8 @@ bool runStartWithoutViewType(const Context& c) {
 // The splash's place on screens of several sizes, each read once at start-up.
 bool runStartScreenSizes(const Context& c) {
     Scenario s("start_screen_sizes", c.work, c.output);
-    const int sizes[][2] = {
-        {1024,  768},
-        {1920, 1080},
-        { 800,  600},
-        {1366,  705},
-        { 201,   52},
-        {   1,    1},
-        {   0,    0},
-        {-640, -480}
-    };
+    const int sizes[][2] = {{1024, 768}, {1920, 1080}, {800, 600}, {1366, 705},
+                            {201, 52},   {1, 1},       {0, 0},     {-640, -480}};
     for (const auto& size : sizes) {
         simhost::reset();
         simhost::defineSimulatorDatarefs();
@@ -660,18 +648,18 @@ struct NamedScenario {
 };
 
 constexpr NamedScenario allScenarios[] = {
-    {        "start_good_atlas",         runStartGoodAtlas},
-    {     "start_shipped_atlas",      runStartShippedAtlas},
+    {"start_good_atlas", runStartGoodAtlas},
+    {"start_shipped_atlas", runStartShippedAtlas},
     {"start_uncompressed_atlas", runStartUncompressedAtlas},
-    {     "start_missing_atlas",      runStartMissingAtlas},
-    {  "start_wrong_type_atlas",    runStartWrongTypeAtlas},
-    {   "start_truncated_atlas",    runStartTruncatedAtlas},
-    { "start_without_view_type",   runStartWithoutViewType},
-    {      "start_screen_sizes",       runStartScreenSizes},
-    {                "commands",               runCommands},
-    {                    "drag",                   runDrag},
-    {               "ga_frames",               runGaFrames},
-    {            "glass_frames",            runGlassFrames},
+    {"start_missing_atlas", runStartMissingAtlas},
+    {"start_wrong_type_atlas", runStartWrongTypeAtlas},
+    {"start_truncated_atlas", runStartTruncatedAtlas},
+    {"start_without_view_type", runStartWithoutViewType},
+    {"start_screen_sizes", runStartScreenSizes},
+    {"commands", runCommands},
+    {"drag", runDrag},
+    {"ga_frames", runGaFrames},
+    {"glass_frames", runGlassFrames},
 };
 } // namespace
 

@@ -61,29 +61,36 @@ TEST(CliTest, EachFailureSaysWhatAndExitsNonZero) {
         std::string message; // a line the output holds
     };
     const Case cases[] = {
-        {                                                                     {"--frob"},1,                                           "lumora-sim: unknown option \"--frob\" (see --help)"                                                                                         },
-        {                                                                       {"--at"}, 1,                                                               "lumora-sim: --at needs a value"},
-        {                                                               {"--at", "soon"}, 1,                                  "lumora-sim: --at takes a number of at least 0, not \"soon\""},
-        {                                   {"--at", "1", "--at", "2", "--out", "x.png"},
-         1,                                      "lumora-sim: --out names the picture of exactly one --at"                                                                                 },
-        {                                 {"--profile", (work / "missing.csv").string()},
-         1,                       "lumora-sim: cannot read the profile " + (work / "missing.csv").string()                                                                                 },
-        {                                             {"--profile", badProfile.string()},
-         1,                                   badProfile.string() + ":3:3: error: \"abc\" is not a number"                                                                                 },
-        {                                           {"--profile", badCommand.string(), "--xplane", LUMORA_SIM_XPLANE, "--at", "2", "--out",
-                                           (work / "x.png").string()},
-         1,                                    badCommand.string() + ":1:11: error: the plug-in created no command "
-                                    "\"sim/view/lumora_nothing\""                                                                                                               },
-        {                        {"--module", (work / "none.xpl").string(), "--at", "1"},
-         2,                            "lumora-sim: no plug-in module at " + (work / "none.xpl").string() +
-                            " (build the Lumora target, or name one with --module)"                                                                                             },
+        {{"--frob"}, 1, "lumora-sim: unknown option \"--frob\" (see --help)"},
+        {{"--at"}, 1, "lumora-sim: --at needs a value"},
+        {{"--at", "soon"}, 1, "lumora-sim: --at takes a number of at least 0, not \"soon\""},
+        {{"--at", "1", "--at", "2", "--out", "x.png"},
+         1,
+         "lumora-sim: --out names the picture of exactly one --at"},
+        {{"--profile", (work / "missing.csv").string()},
+         1,
+         "lumora-sim: cannot read the profile " + (work / "missing.csv").string()},
+        {{"--profile", badProfile.string()},
+         1,
+         badProfile.string() + ":3:3: error: \"abc\" is not a number"},
+        {{"--profile", badCommand.string(), "--xplane", LUMORA_SIM_XPLANE, "--at", "2", "--out",
+          (work / "x.png").string()},
+         1,
+         badCommand.string() + ":1:11: error: the plug-in created no command "
+                               "\"sim/view/lumora_nothing\""},
+        {{"--module", (work / "none.xpl").string(), "--at", "1"},
+         2,
+         "lumora-sim: no plug-in module at " + (work / "none.xpl").string() +
+             " (build the Lumora target, or name one with --module)"},
         {{"--xplane", noAtlas.string(), "--at", "1", "--out", (work / "x.png").string()},
-         2, "lumora-sim: the plug-in could not read its atlas " +
- (noAtlas / "Resources/Plugins/Lumora.tga").string() +
- " (build the lumora_atlas target, or name another simulator folder with --xplane)"                                                                                             },
-        {                               {"--xplane", LUMORA_SIM_XPLANE, "--at", "1", "--out",
-                               (work / "no/such/dir/x.png").string()},
-         2,                            "lumora-sim: cannot write " + (work / "no/such/dir/x.png").string()                                                                                 },
+         2,
+         "lumora-sim: the plug-in could not read its atlas " +
+             (noAtlas / "Resources/Plugins/Lumora.tga").string() +
+             " (build the lumora_atlas target, or name another simulator folder with --xplane)"},
+        {{"--xplane", LUMORA_SIM_XPLANE, "--at", "1", "--out",
+          (work / "no/such/dir/x.png").string()},
+         2,
+         "lumora-sim: cannot write " + (work / "no/such/dir/x.png").string()},
     };
     for (const Case& c : cases) {
         test::Finished run = runSim(c.arguments);

@@ -48,16 +48,16 @@ TEST(ProfileTest, FloatsInterpolateIntsStepAndTracksStartAtTheirFirstKeyframe) {
         std::optional<double> value;
     };
     const Case cases[] = {
-        {speed,  1.9, std::nullopt}, // before the first keyframe: the default stays
-        {speed,    2,           40},
-        {speed,    3,           60},
-        {speed,  3.5,           70},
-        {speed,    4,          100}, // two keyframes at one time: a jump, the later wins
-        {speed,    9,          100}, // after the last keyframe it holds
-        { view,  3.9,         1017},
-        { view,    4,         1026},
-        { view, 5.99,         1026},
-        { view,    6,         1017},
+        {speed, 1.9, std::nullopt}, // before the first keyframe: the default stays
+        {speed, 2, 40},
+        {speed, 3, 60},
+        {speed, 3.5, 70},
+        {speed, 4, 100}, // two keyframes at one time: a jump, the later wins
+        {speed, 9, 100}, // after the last keyframe it holds
+        {view, 3.9, 1017},
+        {view, 4, 1026},
+        {view, 5.99, 1026},
+        {view, 6, 1017},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(sampleTrack(*c.track, c.time), c.value) << c.track->dataref << " at " << c.time;
