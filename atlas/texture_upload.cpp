@@ -1,6 +1,6 @@
 #include "atlas/atlas_image.h"
+#include "base/gl_api.h"
 #include "panel/panel_state.h"
-#include "render/gl_api.h"
 
 #include <cstdlib>
 

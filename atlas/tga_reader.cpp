@@ -7,7 +7,7 @@
 // success with half-read data.
 #include "atlas/tga_reader.h"
 
-#include "render/gl_api.h"
+#include "base/gl_api.h"
 #include "shell/alert.h"
 
 #include <cstdint>

@@ -1,7 +1,8 @@
-# The plug-in module Lumora.xpl, built from shell/, panel/, atlas/ and render/.
+# The plug-in module Lumora.xpl, built from shell/, panel/, atlas/, render/ and base/.
 file(GLOB lumora_plugin_sources CONFIGURE_DEPENDS
      ${PROJECT_SOURCE_DIR}/shell/*.cpp ${PROJECT_SOURCE_DIR}/panel/*.cpp
-     ${PROJECT_SOURCE_DIR}/atlas/*.cpp ${PROJECT_SOURCE_DIR}/render/*.cpp)
+     ${PROJECT_SOURCE_DIR}/atlas/*.cpp ${PROJECT_SOURCE_DIR}/render/*.cpp
+     ${PROJECT_SOURCE_DIR}/base/*.cpp)
 # One implementation per platform: name_windows.cpp or name_posix.cpp.
 if(WIN32)
   list(FILTER lumora_plugin_sources EXCLUDE REGEX "_posix\\.cpp$")

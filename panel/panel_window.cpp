@@ -1,9 +1,9 @@
 #include "panel/panel_window.h"
 
+#include "base/gl_api.h"
 #include "panel/panel_state.h"
 #include "panel/window_arithmetic.h"
 #include "render/ga_panel.h"
-#include "render/gl_api.h"
 #include "render/glass_panel.h"
 #include "render/splash.h"
 #include "shell/flight_data.h"

@@ -3,7 +3,7 @@
 // a position far off the screen saturates instead of overflowing; every in-range value is exact.
 #pragma once
 
-#include "render/truncate.h"
+#include "base/truncate.h"
 
 #include <cstdint>
 

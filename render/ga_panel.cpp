@@ -6,9 +6,9 @@
 // drawGaPanel.
 #include "render/ga_panel.h"
 
+#include "base/gl_api.h"
 #include "panel/panel_state.h"
 #include "render/atlas_regions.h"
-#include "render/gl_api.h"
 #include "render/primitives.h"
 #include "shell/flight_data.h"
 

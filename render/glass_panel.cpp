@@ -4,13 +4,13 @@
 // Sections: frame inputs · sprite rows · drawing the rows · drawGlassPanel
 #include "render/glass_panel.h"
 
+#include "base/gl_api.h"
+#include "base/truncate.h"
 #include "panel/panel_state.h"
 #include "render/atlas_regions.h"
-#include "render/gl_api.h"
 #include "render/glass_tapes.h"
 #include "render/primitives.h"
 #include "render/speed_bands.h"
-#include "render/truncate.h"
 #include "shell/flight_data.h"
 
 #include <cmath>

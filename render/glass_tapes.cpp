@@ -4,11 +4,11 @@
 // Sections: scissor boxes · tape scales · airspeed counter · altitude counter
 #include "render/glass_tapes.h"
 
+#include "base/gl_api.h"
+#include "base/truncate.h"
 #include "panel/panel_state.h"
 #include "render/atlas_regions.h"
-#include "render/gl_api.h"
 #include "render/primitives.h"
-#include "render/truncate.h"
 #include "shell/flight_data.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "render/primitives.h"
 
 #include "atlas/atlas_image.h"
+#include "base/gl_api.h"
+#include "base/truncate.h"
 #include "panel/panel_state.h"
-#include "render/gl_api.h"
-#include "render/truncate.h"
 #include "shell/flight_data.h"
 
 #include <cmath>

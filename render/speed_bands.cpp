@@ -5,10 +5,10 @@
 // first full-width band; green fills the rest.
 #include "render/speed_bands.h"
 
+#include "base/gl_api.h"
+#include "base/truncate.h"
 #include "panel/panel_state.h"
-#include "render/gl_api.h"
 #include "render/primitives.h"
-#include "render/truncate.h"
 #include "shell/flight_data.h"
 
 #include <cmath>

@@ -3,11 +3,11 @@
 // panel's opacity changes.
 #include "render/splash.h"
 
+#include "base/gl_api.h"
+#include "base/truncate.h"
 #include "panel/panel_state.h"
 #include "render/atlas_regions.h"
-#include "render/gl_api.h"
 #include "render/primitives.h"
-#include "render/truncate.h"
 
 void drawSplash() {
     const AtlasRegion& region = atlasRegions[regionSplash];
