@@ -12,7 +12,9 @@ endif()
 
 add_library(lumora_plugin_flags INTERFACE)
 target_include_directories(lumora_plugin_flags INTERFACE ${PROJECT_SOURCE_DIR})
-target_compile_options(lumora_plugin_flags INTERFACE -fno-exceptions -fno-rtti)
+# The plug-in's arithmetic fixes every precision: a conversion it means is written as a cast.
+target_compile_options(lumora_plugin_flags INTERFACE -fno-exceptions -fno-rtti -Wconversion
+                       -Wdouble-promotion)
 target_link_libraries(lumora_plugin_flags INTERFACE lumora_warnings)
 # The module's bytes must not depend on where the checkout or the build tree lies: paths in its
 # debug information, file names and macros are written relative to them (the build tree last, as

@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 build=${LUMORA_FUZZ_BUILD:-$root/build/fuzz}
 
-cmake --preset fuzz -S "$root" -B "$build" >/dev/null
+cmake --preset fuzz -S "$root" -B "$build" -DLUMORA_WERROR="${LUMORA_WERROR:-OFF}" >/dev/null
 cmake --build "$build" --target lumora_tga_fuzzer
 
 # The fuzzer adds what it finds to its first corpus folder: work on a copy of the seeds.

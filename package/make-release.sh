@@ -38,7 +38,8 @@ fixed_date='2000-01-01 00:00:00 UTC'
 build() { # preset, targets...
     local preset=$1
     shift
-    cmake --preset "$preset" -S "$root" -B "$build_root/$preset" >/dev/null
+    cmake --preset "$preset" -S "$root" -B "$build_root/$preset" \
+        -DLUMORA_WERROR="${LUMORA_WERROR:-OFF}" >/dev/null
     cmake --build "$build_root/$preset" --target "$@"
 }
 build default Lumora lumora_atlas

@@ -135,3 +135,7 @@ inline constexpr AtlasRegion atlasRegions[regionCount] = {
 constexpr float atlasUnit(float units) {
     return units / 1024.0f;
 }
+// A region's whole-unit edge; every edge is at most 1024, so the float holds it exactly.
+constexpr float atlasUnit(int units) {
+    return atlasUnit(static_cast<float>(units));
+}

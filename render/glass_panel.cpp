@@ -52,15 +52,16 @@ float verticalSpeedNeedleAngle(float verticalSpeedFpm) {
     if (m > 6.0f) {
         m = 6.0f;
     }
+    // Each angle is formed in double from the single-precision difference, then stored as float.
     float a;
     if (m <= 1.0f) {
-        a = static_cast<float>(40.0 * m);
+        a = static_cast<float>(40.0 * static_cast<double>(m));
     } else if (m < 2.0f) {
-        a = static_cast<float>(40.0 + 17.0 * (m - 1.0f));
+        a = static_cast<float>(40.0 + 17.0 * static_cast<double>(m - 1.0f));
     } else if (m < 4.0f) {
-        a = static_cast<float>(57.0 + 4.0 * (m - 2.0f));
+        a = static_cast<float>(57.0 + 4.0 * static_cast<double>(m - 2.0f));
     } else {
-        a = static_cast<float>(65.0 + 2.0 * (m - 4.0f));
+        a = static_cast<float>(65.0 + 2.0 * static_cast<double>(m - 4.0f));
     }
     // A climb turns the needle clockwise, so its tip rises.
     return verticalSpeedFpm > 0.0f ? -a : a;

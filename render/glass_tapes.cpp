@@ -118,10 +118,11 @@ void drawTapeScale(const TapeScale& tape, float value) {
         const int32_t remainder = whole % tape.referenceStep;
         const int32_t reference = truncateToInt32(value - static_cast<float>(remainder));
 
+        // Each height is formed in double and rounded back to single precision.
         float y = static_cast<float>(
-            tapeCentreLine -
+            static_cast<double>(tapeCentreLine) -
             tape.unitsPerValue * static_cast<double>(value - static_cast<float>(reference)));
-        y = static_cast<float>(y - tape.firstLabelDrop);
+        y = static_cast<float>(static_cast<double>(y) - tape.firstLabelDrop);
 
         // Labels run in 64 bits: near 2^31 ft some would not fit the label format, and those
         // keep their tick but are not written.
@@ -136,11 +137,11 @@ void drawTapeScale(const TapeScale& tape, float value) {
                     glDisable(GL_TEXTURE_2D);
                 }
             }
-            y = static_cast<float>(y + tape.halfStep);
+            y = static_cast<float>(static_cast<double>(y) + tape.halfStep);
             if (tape.mirrorBelowZero || label + tape.labelStep / 2 >= 0) {
                 drawTick(tape.minorLeft, tape.minorRight, y);
             }
-            y = static_cast<float>(y + tape.halfStep);
+            y = static_cast<float>(static_cast<double>(y) + tape.halfStep);
         }
     }
     glDisable(GL_SCISSOR_TEST);

@@ -13,11 +13,13 @@ build_root=${LUMORA_BUILD_ROOT:-$root/build}
 traces=$build_root/wine-traces
 module=xplane/Resources/Plugins/Lumora.xpl
 
-cmake --preset default -S "$root" -B "$build_root/default" >/dev/null
+cmake --preset default -S "$root" -B "$build_root/default" -DLUMORA_WERROR="${LUMORA_WERROR:-OFF}" \
+    >/dev/null
 cmake --build "$build_root/default" --target Lumora lumora-scenarios lumora_atlas
 atlas=$build_root/default/xplane/Resources/Plugins/Lumora.tga
 for preset in win32 win64; do
-    cmake --preset "$preset" -S "$root" -B "$build_root/$preset" >/dev/null
+    cmake --preset "$preset" -S "$root" -B "$build_root/$preset" \
+        -DLUMORA_WERROR="${LUMORA_WERROR:-OFF}" >/dev/null
     cmake --build "$build_root/$preset"
     ctest --test-dir "$build_root/$preset" --output-on-failure
 done
