@@ -2,9 +2,11 @@
 # Everything CI checks, in one command: installs the packages it needs (run as root), checks the
 # formatting, builds and tests the plug-in and its tools, repeats the tests under the address and
 # undefined-behaviour sanitizers, fuzzes the atlas reader for a minute, proves the Windows modules
-# under Wine against the Linux module, builds the release zips (and again in another folder, to
-# prove them byte for byte reproducible), and ends with the main suite.
+# under Wine against the Linux module and builds the release zips (and again in another folder,
+# to prove them byte for byte reproducible). Every build it makes, the cross builds included,
+# treats a compiler warning as an error.
 set -euo pipefail
+export LUMORA_WERROR=ON
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
@@ -20,11 +22,14 @@ step "format"
 bash scripts/check-format.sh
 
 step "build (Linux x86-64)"
-cmake --preset default
+cmake --preset default -DLUMORA_WERROR=ON
 cmake --build --preset default
 
+step "tests (Linux x86-64)"
+ctest --preset default
+
 step "tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake --preset asan
+cmake --preset asan -DLUMORA_WERROR=ON
 cmake --build --preset asan
 ctest --preset asan
 
@@ -36,6 +41,3 @@ bash windows/prove-under-wine.sh
 
 step "release package"
 bash package/make-release.sh --check-reproducible
-
-step "tests (Linux x86-64)"
-ctest --preset default
