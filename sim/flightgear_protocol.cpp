@@ -106,16 +106,10 @@ constexpr bool isHeading(Rule rule) {
     return rule == Rule::Wrap || rule == Rule::LocaliserCourse;
 }
 constexpr Conversion floatValue(std::string_view name, Rule rule, Field field, double factor = 0) {
-    return {
-        {name, false, isHeading(rule)},
-        rule, field, factor
-    };
+    return {{name, false, isHeading(rule)}, rule, field, factor};
 }
 constexpr Conversion intValue(std::string_view name, Rule rule, Field field, double factor = 0) {
-    return {
-        {name, true, false},
-        rule, field, factor
-    };
+    return {{name, true, false}, rule, field, factor};
 }
 
 // FlightGear's needles span -1 to 1 over full scale, the simulator's 2.5 dots either way; its

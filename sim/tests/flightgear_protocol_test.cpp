@@ -115,42 +115,42 @@ TEST(FlightGearLine, ConvertsEachValueIntoTheSimulatorsUnit) {
         double value;
     };
     const Expected expected[] = {
-        {                   "sim/cockpit/electrical/cockpit_lights_on",                    0},
-        {                                  "sim/aircraft/view/acf_Vno",                  127},
-        {                                  "sim/aircraft/view/acf_Vfe",                   85},
-        {                                  "sim/aircraft/view/acf_Vne",                  158},
-        {                    "sim/cockpit2/annunciators/stall_warning",                    0},
-        {          "sim/cockpit2/gauges/indicators/airspeed_kts_pilot",               64.802},
-        {               "sim/cockpit2/gauges/indicators/vvi_fpm_pilot",               712.35},
-        {                            "sim/flightmodel/position/magpsi",              283.904},
-        {                                 "sim/flightmodel/misc/h_ind",                412.5},
-        {          "sim/cockpit2/autopilot/heading_dial_deg_mag_pilot",                  280},
-        {                             "sim/flightmodel/position/theta",                7.912},
-        {                               "sim/flightmodel/position/phi",               -0.455},
-        {                  "sim/cockpit2/controls/parking_brake_ratio",                    0},
-        {            "sim/cockpit2/radios/indicators/outer_marker_lit",                    1},
-        {           "sim/cockpit2/radios/indicators/middle_marker_lit",                    0},
-        {            "sim/cockpit2/radios/indicators/inner_marker_lit",                    0},
- // 0.0124 standard-rate turns; a standard-rate turn is 20 on the turn coordinator.
-        {                        "sim/flightmodel/misc/turnrate_roll2",                0.248},
- // atan(-0.0031) in degrees.
-        {                                  "sim/flightmodel/misc/slip", -0.17761634752764668},
- // The localiser's true course 89.97 less the variation of -10.612 (west).
-        {    "sim/cockpit2/radios/actuators/nav1_course_deg_mag_pilot",              100.582},
-        {       "sim/cockpit2/radios/actuators/nav1_obs_deg_mag_pilot",                  100},
-        {        "sim/cockpit2/radios/indicators/nav1_hdef_dots_pilot",                0.383},
- // The glideslope needle full down: the aircraft high, 2.5 dots.
-        {        "sim/cockpit2/radios/indicators/nav1_vdef_dots_pilot",                  2.5},
-        {                "sim/cockpit2/radios/indicators/nav1_has_dme",                    1},
-        {        "sim/cockpit2/radios/indicators/nav1_dme_distance_nm",                 3.24},
-        {           "sim/cockpit2/radios/indicators/nav1_dme_time_min",                 2.95},
-        {                      "sim/flightmodel2/gear/deploy_ratio[0]",                    1},
-        {                      "sim/flightmodel2/gear/deploy_ratio[1]",                    1},
-        {                      "sim/flightmodel2/gear/deploy_ratio[2]",                  0.5},
-        {"sim/cockpit2/gauges/actuators/barometer_setting_in_hg_pilot",                29.97},
-        {                "sim/cockpit2/autopilot/flight_director_mode",                    0},
-        {           "sim/cockpit2/autopilot/flight_director_pitch_deg",                    0},
-        {            "sim/cockpit2/autopilot/flight_director_roll_deg",                    0},
+        {"sim/cockpit/electrical/cockpit_lights_on", 0},
+        {"sim/aircraft/view/acf_Vno", 127},
+        {"sim/aircraft/view/acf_Vfe", 85},
+        {"sim/aircraft/view/acf_Vne", 158},
+        {"sim/cockpit2/annunciators/stall_warning", 0},
+        {"sim/cockpit2/gauges/indicators/airspeed_kts_pilot", 64.802},
+        {"sim/cockpit2/gauges/indicators/vvi_fpm_pilot", 712.35},
+        {"sim/flightmodel/position/magpsi", 283.904},
+        {"sim/flightmodel/misc/h_ind", 412.5},
+        {"sim/cockpit2/autopilot/heading_dial_deg_mag_pilot", 280},
+        {"sim/flightmodel/position/theta", 7.912},
+        {"sim/flightmodel/position/phi", -0.455},
+        {"sim/cockpit2/controls/parking_brake_ratio", 0},
+        {"sim/cockpit2/radios/indicators/outer_marker_lit", 1},
+        {"sim/cockpit2/radios/indicators/middle_marker_lit", 0},
+        {"sim/cockpit2/radios/indicators/inner_marker_lit", 0},
+        // 0.0124 standard-rate turns; a standard-rate turn is 20 on the turn coordinator.
+        {"sim/flightmodel/misc/turnrate_roll2", 0.248},
+        // atan(-0.0031) in degrees.
+        {"sim/flightmodel/misc/slip", -0.17761634752764668},
+        // The localiser's true course 89.97 less the variation of -10.612 (west).
+        {"sim/cockpit2/radios/actuators/nav1_course_deg_mag_pilot", 100.582},
+        {"sim/cockpit2/radios/actuators/nav1_obs_deg_mag_pilot", 100},
+        {"sim/cockpit2/radios/indicators/nav1_hdef_dots_pilot", 0.383},
+        // The glideslope needle full down: the aircraft high, 2.5 dots.
+        {"sim/cockpit2/radios/indicators/nav1_vdef_dots_pilot", 2.5},
+        {"sim/cockpit2/radios/indicators/nav1_has_dme", 1},
+        {"sim/cockpit2/radios/indicators/nav1_dme_distance_nm", 3.24},
+        {"sim/cockpit2/radios/indicators/nav1_dme_time_min", 2.95},
+        {"sim/flightmodel2/gear/deploy_ratio[0]", 1},
+        {"sim/flightmodel2/gear/deploy_ratio[1]", 1},
+        {"sim/flightmodel2/gear/deploy_ratio[2]", 0.5},
+        {"sim/cockpit2/gauges/actuators/barometer_setting_in_hg_pilot", 29.97},
+        {"sim/cockpit2/autopilot/flight_director_mode", 0},
+        {"sim/cockpit2/autopilot/flight_director_pitch_deg", 0},
+        {"sim/cockpit2/autopilot/flight_director_roll_deg", 0},
     };
     ASSERT_EQ(std::size(expected), convertedDatarefs().size());
     for (const Expected& e : expected) {
@@ -185,10 +185,7 @@ constexpr const char* slip = "sim/flightmodel/misc/slip";
 INSTANTIATE_TEST_SUITE_P(
     Cases, FlightGearConversion,
     testing::Values(
-        ConversionCase{
-            "a VOR's course is the OBS", {{17, "0"}, {15, "45.5"}},
-             course, 45.5
-},
+        ConversionCase{"a VOR's course is the OBS", {{17, "0"}, {15, "45.5"}}, course, 45.5},
         ConversionCase{"a course across north", {{16, "5"}, {18, "10"}}, course, 355},
         ConversionCase{"a course past 360", {{16, "355"}, {18, "-10"}}, course, 5},
         ConversionCase{"a heading bug below 0",
@@ -244,30 +241,31 @@ struct MalformedCase {
 TEST(FlightGearLine, RejectsAMalformedLineSayingWhere) {
     std::string longJunk(200, '\x01');
     const MalformedCase cases[] = {
-        {                                              "",                                            "the line is empty"},
-        {                                          "\r\n",                                            "the line is empty"},
-        {join(std::vector<std::string>(baseFields.begin(),                                         baseFields.end() - 1)),"the line has 29 fields, not 30"},
-        {                         join(baseFields) + ",1",                               "the line has 31 fields, not 30"                                                              },
-        {                          lineWith({{2, "abc"}}),        "field 2 (indicated airspeed): \"abc\" is not a number"},
-        {                             lineWith({{3, ""}}),                            "field 3 (vertical speed) is empty"                                                              },
-        {                       lineWith({{4, " 283.9"}}),       "field 4 (magnetic heading): \" 283.9\" is not a number"},
-        {                      lineWith({{5, "412.5ft"}}),    "field 5 (indicated altitude): \"412.5ft\" is not a number"                                                              },
-        {                          lineWith({{7, "nan"}}),              "field 7 (pitch): \"nan\" is not a finite number"},
-        {                         lineWith({{8, "-inf"}}),              "field 8 (roll): \"-inf\" is not a finite number"                                                              },
-        {                       lineWith({{22, "1e999"}}),           "field 22 (DME distance): \"1e999\" is not a number"},
-        {                           lineWith({{10, "2"}}),            "field 10 (outer marker): \"2\" is neither 0 nor 1"                                                              },
-        {                         lineWith({{17, "0.5"}}),   "field 17 (NAV1 on a localiser): \"0.5\" is neither 0 nor 1"},
- // Binary junk is quoted as a short, printable excerpt.
-        {                       lineWith({{1, longJunk}}), "field 1 (time): \"" +
- [] {
- std::string shown;
- for (int i = 0; i < 24; ++i) {
- shown += "\\x01";
- }
- return shown;
- }() +
- "\"... is not a number"                                                              },
-        {       lineWith({{1, std::string("1\0002", 3)}}),                  "field 1 (time): \"1\\x002\" is not a number"},
+        {"", "the line is empty"},
+        {"\r\n", "the line is empty"},
+        {join(std::vector<std::string>(baseFields.begin(), baseFields.end() - 1)),
+         "the line has 29 fields, not 30"},
+        {join(baseFields) + ",1", "the line has 31 fields, not 30"},
+        {lineWith({{2, "abc"}}), "field 2 (indicated airspeed): \"abc\" is not a number"},
+        {lineWith({{3, ""}}), "field 3 (vertical speed) is empty"},
+        {lineWith({{4, " 283.9"}}), "field 4 (magnetic heading): \" 283.9\" is not a number"},
+        {lineWith({{5, "412.5ft"}}), "field 5 (indicated altitude): \"412.5ft\" is not a number"},
+        {lineWith({{7, "nan"}}), "field 7 (pitch): \"nan\" is not a finite number"},
+        {lineWith({{8, "-inf"}}), "field 8 (roll): \"-inf\" is not a finite number"},
+        {lineWith({{22, "1e999"}}), "field 22 (DME distance): \"1e999\" is not a number"},
+        {lineWith({{10, "2"}}), "field 10 (outer marker): \"2\" is neither 0 nor 1"},
+        {lineWith({{17, "0.5"}}), "field 17 (NAV1 on a localiser): \"0.5\" is neither 0 nor 1"},
+        // Binary junk is quoted as a short, printable excerpt.
+        {lineWith({{1, longJunk}}), "field 1 (time): \"" +
+                                        [] {
+                                            std::string shown;
+                                            for (int i = 0; i < 24; ++i) {
+                                                shown += "\\x01";
+                                            }
+                                            return shown;
+                                        }() +
+                                        "\"... is not a number"},
+        {lineWith({{1, std::string("1\0002", 3)}}), "field 1 (time): \"1\\x002\" is not a number"},
     };
     for (const MalformedCase& c : cases) {
         Sample sample;
@@ -329,12 +327,10 @@ double at(const Profile& profile, std::string_view dataref, double time, int ele
 
 TEST(FlightGearRecording, TurnsThroughNorthTheShortWay) {
     // 359 to 1 in 0.1 s, then back: north is crossed half-way each time.
-    Profile profile = converted(recording({
-                                    {{1, "10.0"}, {4, "359"}},
-                                    {{1, "10.1"},   {4, "1"}},
-                                    {{1, "10.2"},   {4, "3"}},
-                                    {{1, "10.3"}, {4, "359"}}
-    }),
+    Profile profile = converted(recording({{{1, "10.0"}, {4, "359"}},
+                                           {{1, "10.1"}, {4, "1"}},
+                                           {{1, "10.2"}, {4, "3"}},
+                                           {{1, "10.3"}, {4, "359"}}}),
                                 rowsPerSecond(10));
     const char* heading = "sim/flightmodel/position/magpsi";
     EXPECT_NEAR(at(profile, heading, 0.025), 359.5, 1e-9);
@@ -351,11 +347,9 @@ TEST(FlightGearRecording, ThinsTheNeedlesButKeepsEveryBlinkOfALamp) {
     // climbing 1 kt a sample.
     std::vector<std::vector<std::pair<int, std::string>>> lines;
     for (int i = 0; i <= 20; ++i) {
-        lines.push_back({
-            { 1, std::to_string(100 + i / 10.0)},
-            { 2,         std::to_string(60 + i)},
-            {10,             i == 3 ? "1" : "0"}
-        });
+        lines.push_back({{1, std::to_string(100 + i / 10.0)},
+                         {2, std::to_string(60 + i)},
+                         {10, i == 3 ? "1" : "0"}});
     }
     Profile profile = converted(recording(lines), rowsPerSecond(2));
     const Track* airspeed = trackOf(profile, "sim/cockpit2/gauges/indicators/airspeed_kts_pilot");
@@ -381,19 +375,12 @@ TEST(FlightGearRecording, ThinsTheNeedlesButKeepsEveryBlinkOfALamp) {
 TEST(FlightGearRecording, StartsWhereAskedAndShiftsTheMarks) {
     std::vector<std::vector<std::pair<int, std::string>>> lines;
     for (int i = 0; i <= 10; ++i) {
-        lines.push_back({
-            {1,  std::to_string(20 + i)},
-            {5, std::to_string(100 * i)}
-        });
+        lines.push_back({{1, std::to_string(20 + i)}, {5, std::to_string(100 * i)}});
     }
     ProfileOptions options = rowsPerSecond(1);
     options.from = 22;
     options.to = 28;
-    options.marks = {
-        {  21,      "before the start"},
-        {25.5, "Climbing, past 500 ft"},
-        {  29,                 "after"}
-    };
+    options.marks = {{21, "before the start"}, {25.5, "Climbing, past 500 ft"}, {29, "after"}};
     Profile profile = converted(recording(lines), options);
     EXPECT_EQ(at(profile, "sim/flightmodel/misc/h_ind", 0), 200);
     EXPECT_EQ(at(profile, "sim/flightmodel/misc/h_ind", 6), 800);
@@ -410,19 +397,19 @@ TEST(FlightGearRecording, SaysWhichLineIsWrong) {
         std::string error;
     };
     const Case cases[] = {
-        {              recording({{{1, "1"}}, {{1, "x"}}}),
+        {recording({{{1, "1"}}, {{1, "x"}}}),
          {},
-         "rec.csv:2: field 1 (time): \"x\" is not a number"                                                                               },
+         "rec.csv:2: field 1 (time): \"x\" is not a number"},
         {recording({{{1, "2"}}, {{1, "3"}}, {{1, "2.5"}}}),
          {},
-         "rec.csv:3: time 2.5 goes back before 3"                                                                                         },
-        {                                               "",               {},                                        "rec.csv: no samples"},
-        {              recording({{{1, "2"}}, {{1, "3"}}}),    startingAt(5),                            "rec.csv: no samples from 5 s on"},
-        {           recording({{{1, "0"}}, {{1, "3601"}}}),
+         "rec.csv:3: time 2.5 goes back before 3"},
+        {"", {}, "rec.csv: no samples"},
+        {recording({{{1, "2"}}, {{1, "3"}}}), startingAt(5), "rec.csv: no samples from 5 s on"},
+        {recording({{{1, "0"}}, {{1, "3601"}}}),
          {},
-         "rec.csv: the flight lasts 3601 s, more than a profile's 3600 s"                                                                 },
-        {                          recording({{{1, "0"}}}), rowsPerSecond(0),
-         "the rate must be above 0 and at most 1000 rows a second"                                                                        },
+         "rec.csv: the flight lasts 3601 s, more than a profile's 3600 s"},
+        {recording({{{1, "0"}}}), rowsPerSecond(0),
+         "the rate must be above 0 and at most 1000 rows a second"},
     };
     for (const Case& c : cases) {
         std::string profile;
