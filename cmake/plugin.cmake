@@ -18,7 +18,8 @@ target_compile_options(lumora_plugin_flags INTERFACE -fno-exceptions -fno-rtti -
 target_link_libraries(lumora_plugin_flags INTERFACE lumora_warnings)
 # The module's bytes must not depend on where the checkout or the build tree lies: paths in its
 # debug information, file names and macros are written relative to them (the build tree last, as
-# it may lie inside the checkout and the last matching map wins).
+# it may lie inside the checkout and the last matching map wins). A debugger started in the
+# checkout finds the sources as ./shell/... and so on.
 target_compile_options(lumora_plugin_flags INTERFACE
   -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
   -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
