@@ -123,7 +123,7 @@ if [ "$check_reproducible" -eq 1 ]; then
         (cd "$root" && tar -c --exclude=./build --exclude=./out .) | tar -x -C "$copy"
     fi
     echo "make-release: building again in $copy to compare"
-    if ! env -u LUMORA_BUILD_ROOT "$copy/package/make-release.sh" "$stage/second" \
+    if ! env -u LUMORA_BUILD_ROOT bash "$copy/package/make-release.sh" "$stage/second" \
         >"$stage/second.log" 2>&1; then
         tail -n 40 "$stage/second.log" >&2
         echo "make-release: the second build failed" >&2
