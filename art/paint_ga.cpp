@@ -90,10 +90,17 @@ void paintScrew(cairo_t* cr, double x, double y) {
 
 } // namespace
 
+constexpr double ballHalfWidth = 38;
+
 // The ball at zero pitch: horizon on local row 48 (the pivot row), x 64 on the pivot; one unit
-// per degree of pitch, sky above.
+// per degree of pitch, sky above. Only the disc inside the roll ring (38 units) shows, so the
+// picture is cut to the columns within 38 of the pivot: the corners of its turning window
+// (38 across and 50 up from the pivot) then stay inside the background's opening (63), under
+// the roll ring, and none shows through a see-through panel.
 void paintGaAttitudeBall(cairo_t* cr) {
     const double cx = 64, horizon = 48;
+    cairo_rectangle(cr, cx - ballHalfWidth, -80, 2 * ballHalfWidth, 260);
+    cairo_clip(cr);
     cairo_pattern_t* sky = cairo_pattern_create_linear(0, horizon, 0, horizon + 70);
     cairo_pattern_add_color_stop_rgb(sky, 0, palette::sky.r, palette::sky.g, palette::sky.b);
     cairo_pattern_add_color_stop_rgb(sky, 1, palette::skyHigh.r, palette::skyHigh.g,
@@ -135,22 +142,22 @@ void paintGaAttitudeBall(cairo_t* cr) {
 }
 
 // The ring of the ball that turns with it: sky and ground halves and the bank pointer, open in
-// the middle where the ball shows.
+// the middle where the ball shows (38 units, the ball's half-width).
 void paintGaRollOverlay(cairo_t* cr) {
-    const double cx = 65, cy = 64;
+    const double cx = 65, cy = 64, inner = ballHalfWidth - 0.5;
     cairo_save(cr);
     cairo_rectangle(cr, 0, cy, 128, 64);
     cairo_clip(cr);
-    fillRing(cr, cx, cy, 47, 63.5, palette::skyHigh);
+    fillRing(cr, cx, cy, inner, 63.5, palette::skyHigh);
     cairo_restore(cr);
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, 128, cy);
     cairo_clip(cr);
-    fillRing(cr, cx, cy, 47, 63.5, palette::groundLow);
+    fillRing(cr, cx, cy, inner, 63.5, palette::groundLow);
     cairo_restore(cr);
-    strokeCircle(cr, cx, cy, 47.4, 0.8, hexColour(0x101010, 0.8));
-    fillRect(cr, cx - 63.5, cy - 1, 16.5, 2, palette::white);
-    fillRect(cr, cx + 47, cy - 1, 16.5, 2, palette::white);
+    strokeCircle(cr, cx, cy, inner + 0.4, 0.8, hexColour(0x101010, 0.8));
+    fillRect(cr, cx - 63.5, cy - 1, 63.5 - inner, 2, palette::white);
+    fillRect(cr, cx + inner, cy - 1, 63.5 - inner, 2, palette::white);
     fillDialTriangle(cr, cx, cy, 49.5, 60.5, 0, 4.2, palette::outline);
     fillDialTriangle(cr, cx, cy, 50, 59.5, 0, 3.5, palette::white);
 }
@@ -180,18 +187,24 @@ void paintGaBackground(cairo_t* cr) {
     clearCircle(cr, 236, 232, 63);
 }
 
+// The picture's top edge is the ball's pivot row (panel y 232): the wings' top edges and the
+// centre pointer's tip lie on it, so level flight puts the horizon on the wings. The wings
+// leave x 17 to 45 open, where a pitch line (24 wide) shows whole when it meets them.
 void paintGaAttitudeSymbol(cairo_t* cr) {
-    const double cx = 31;
-    outlinePolygon(cr, {{18, 0}, {44, 0}, {35, 15}, {27, 15}}, 0.5, hexColour(0x3b3d42),
+    const double cx = 31, pivotRow = 30;
+    outlinePolygon(cr, {{22, 0}, {40, 0}, {33, 10}, {29, 10}}, 0.5, hexColour(0x3b3d42),
                    palette::outline);
-    outlinePolygon(cr, {{cx - 1.2, 15}, {cx + 1.2, 15}, {cx + 1.2, 26}, {cx - 1.2, 26}}, 0.4,
+    outlinePolygon(cr, {{cx - 1.1, 10}, {cx + 1.1, 10}, {cx + 1.1, 24}, {cx - 1.1, 24}}, 0.4,
                    palette::orange, palette::outline);
-    outlinePolygon(cr, {{2, 26.5}, {22, 26.5}, {22, 29.5}, {2, 29.5}}, 0.5, palette::orange,
-                   palette::outline);
-    outlinePolygon(cr, {{40, 26.5}, {60, 26.5}, {60, 29.5}, {40, 29.5}}, 0.5, palette::orange,
-                   palette::outline);
-    fillCircle(cr, cx, 27.5, 3.2, palette::outline);
-    fillCircle(cr, cx, 27.5, 2.6, palette::orange);
+    outlinePolygon(cr, {{cx - 4, pivotRow - 5}, {cx + 4, pivotRow - 5}, {cx, pivotRow}}, 0.4,
+                   palette::orange, palette::outline);
+    for (double from : {2.0, 45.0})
+        outlinePolygon(cr,
+                       {{from, pivotRow - 2.6},
+                        {from + 15.0, pivotRow - 2.6},
+                        {from + 15.0, pivotRow},
+                        {from, pivotRow}},
+                       0.5, palette::orange, palette::outline);
 }
 
 // The case around the ball with the fixed bank scale: marks at 10, 20, 30, 45, 60 and 90

@@ -26,12 +26,16 @@ void paintReadoutBox(cairo_t* cr, double w, double h) {
     fillRect(cr, 1, 1, w - 2, h - 2, palette::black);
 }
 
-// The attitude window of the face, in face units: the attitude box cut to the circle the
-// turning ladder always covers (64 units about the attitude centre).
+// The attitude window of the face, in face units: the circle the turning ladder always covers
+// (64 units about the attitude centre), cut to x 186 to 292. The ladder's scissor box spans 183
+// to 295 in principle, but its window-pixel edges are truncated: at some scales and places its
+// right edge falls almost two pixels short of 295, and the face must cover that strip.
 constexpr double attitudeX = 239, attitudeY = 96, attitudeRadius = 64;
+constexpr double attitudeLeft = 186, attitudeRight = 292;
 
 void traceAttitudeWindow(cairo_t* cr, double grow) {
-    cairo_rectangle(cr, 183 - grow, 32 - grow, 112 + 2 * grow, 130 + 2 * grow);
+    cairo_rectangle(cr, attitudeLeft - grow, 32 - grow, attitudeRight - attitudeLeft + 2 * grow,
+                    130 + 2 * grow);
     cairo_clip(cr);
     cairo_new_sub_path(cr);
     cairo_arc(cr, attitudeX, attitudeY, attitudeRadius + grow, 0, 2 * std::numbers::pi);
@@ -62,8 +66,8 @@ void paintGlassPitchLadder(cairo_t* cr) {
                 fillRect(cr, cx - 16, y - 1, 32, 2, palette::white);
                 char label[4];
                 std::snprintf(label, sizeof label, "%d", int(pitch));
-                drawPixelText(cr, digits3x5, label, cx - 27, y - 2, palette::white);
-                drawPixelText(cr, digits3x5, label, cx + 20, y - 2, palette::white);
+                drawPixelText(cr, digits5x7, label, cx - 29, y - 3, palette::white);
+                drawPixelText(cr, digits5x7, label, cx + 18, y - 3, palette::white);
             } else if (step % 2 == 0) {
                 fillRect(cr, cx - 8, y - 1, 16, 2, palette::white);
             } else if (pitch < 20) {
@@ -99,36 +103,61 @@ void paintGlassSymbolWide(cairo_t* cr) {
                    palette::outline);
 }
 
-// The needle turns about local (24, 47), off the scale's right edge, and its centre line runs
-// 1 unit above that pivot; the panel stops it at 6 thousand ft/min. Each graduation's tick is
-// on the row where the needle's line crosses x 8.5 for it, at 0, .5, 1, 1.5, 2, 3, 4 and 6,
-// labelled 1, 2, 4 and 6 on the far side, where the needle passes clear of them.
-void paintGlassVerticalSpeedScale(cairo_t* cr) {
-    const double px = 24, py = 48, at = 8.5;
-    fillRect(cr, 0, 0, 16, 97, hexColour(0x25282d));
-    struct Mark {
-        double m;
-        const char* label;
-    };
-    const Mark marks[] = {{0.5, nullptr}, {1, "1"}, {1.5, nullptr}, {2, "2"},
-                          {3, nullptr},   {4, "4"}, {6, "6"}};
-    fillRect(cr, 3, py, at + 2 - 3, 1, palette::white);
-    for (const Mark& mark : marks) {
-        const double rise = (px - at) * std::tan(needleAngle(mark.m) * std::numbers::pi / 180);
-        for (int side : {1, -1}) {
-            // the row holding the crossing, so the tick stays one crisp pixel high
-            const double row = std::floor(py + side * rise);
-            const double from = mark.label ? at - 3 : at - 1;
-            fillRect(cr, from, row, at + 2 - from, 1, palette::white);
-            if (mark.label)
-                drawPixelText(cr, digits3x5, mark.label, 1, row - 2, palette::white);
-        }
-    }
+namespace {
+
+// The printed marks sit where the drawn needle reads. The needle turns about panel (375, 93),
+// its picture's bottom-right corner; its centre line runs 1.5 above that pivot and its tip lies
+// 38.7 out. Every mark is read at one column, x 364, near the window's right edge: at 6000 ft/min
+// (69 degrees) the tip has passed x 362, so the needle still crosses that column there. The
+// ticks stay short, so that a steep needle crosses only its own. The labels stand in the face
+// beside the window, where the needle, drawn before the face, never covers them.
+constexpr double needlePivotX = 375, needlePivotY = 93, needleCentreLine = 1.5;
+constexpr double verticalSpeedReadX = 364;
+constexpr double scaleLeft = 351, scaleBottom = 46;
+
+struct VerticalSpeedMark {
+    double thousands;
+    const char* label;
+    bool major;
+};
+constexpr VerticalSpeedMark verticalSpeedMarks[] = {
+    {0.5, nullptr, false}, {1, "1", true},     {1.5, nullptr, false},
+    {2, "2", true},        {4, nullptr, true}, {6, "6", true},
+};
+
+// The panel height at which the needle for a signed rate (thousands of ft/min) crosses the
+// reading column.
+double verticalSpeedMarkY(double thousands) {
+    const double a = needleAngle(std::abs(thousands));
+    const double theta = (thousands > 0 ? -a : a) * std::numbers::pi / 180;
+    const double along =
+        (verticalSpeedReadX - needlePivotX + needleCentreLine * std::sin(theta)) / std::cos(theta);
+    return needlePivotY + along * std::sin(theta) + needleCentreLine * std::cos(theta);
 }
 
-// Points left from its right end, where it turns.
+// A mark one unit high on the pixel row that holds its height, so it stays crisp.
+void fillMarkRow(cairo_t* cr, double fromX, double toX, double panelY, Rgba colour) {
+    fillRect(cr, fromX, std::floor(panelY - scaleBottom), toX - fromX, 1, colour);
+}
+
+} // namespace
+
+// The window's ticks, read at x 364 (local 13): the zero mark, majors at 1, 2, 4 and 6 thousand
+// ft/min and minors at 0.5 and 1.5, each way.
+void paintGlassVerticalSpeedScale(cairo_t* cr) {
+    fillRect(cr, 0, 0, 16, 97, hexColour(0x25282d));
+    const double readX = verticalSpeedReadX - scaleLeft;
+    fillMarkRow(cr, readX - 6, 16, verticalSpeedMarkY(0), palette::white);
+    for (const VerticalSpeedMark& mark : verticalSpeedMarks)
+        for (int side : {1, -1})
+            fillMarkRow(cr, readX - (mark.major ? 3 : 1.5), readX + 1.5,
+                        verticalSpeedMarkY(side * mark.thousands), palette::white);
+}
+
+// Points left from its right end, where it turns; full width to within 3 of its tip, so that
+// it is still whole where a steep climb reads it.
 void paintGlassVerticalSpeedNeedle(cairo_t* cr) {
-    fillPolygon(cr, {{0.3, 1.5}, {7, 0.3}, {39, 0.3}, {39, 2.7}, {7, 2.7}}, palette::white);
+    fillPolygon(cr, {{0.3, 1.5}, {3, 0.3}, {39, 0.3}, {39, 2.7}, {3, 2.7}}, palette::white);
 }
 
 // The frame drawn over the attitude picture, the vertical-speed scale and its needle: open over
@@ -183,6 +212,12 @@ void paintGlassFace(cairo_t* cr) {
     cairo_restore(cr);
     fillCircle(cr, 375, 93, 3.2, hexColour(0x6a6e75));
     fillCircle(cr, 375, 93, 1.6, hexColour(0x2a2c30));
+    for (const VerticalSpeedMark& mark : verticalSpeedMarks)
+        if (mark.label)
+            for (int side : {1, -1}) {
+                const double y = std::floor(verticalSpeedMarkY(side * mark.thousands));
+                drawPixelText(cr, digits5x7, mark.label, 369, y - 3, palette::white);
+            }
 
     // HSI rose around the card
     strokeCircle(cr, 74, 93, 56.6, 1.0, hexColour(0x6a6e75));

@@ -29,7 +29,8 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
 void paintLens(cairo_t* cr, double w, double h, Rgba colour, double corner) {
     cairo_pattern_t* glow = cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, w / 1.6);
     cairo_pattern_add_color_stop_rgba(glow, 0, colour.r, colour.g, colour.b, 1.0);
-    cairo_pattern_add_color_stop_rgba(glow, 1, colour.r * 0.7, colour.g * 0.7, colour.b * 0.7, 1.0);
+    cairo_pattern_add_color_stop_rgba(glow, 1, colour.r * 0.85, colour.g * 0.85, colour.b * 0.85,
+                                      1.0);
     roundedRect(cr, 0, 0, w, h, corner);
     cairo_set_source(cr, glow);
     cairo_fill(cr);
@@ -38,7 +39,7 @@ void paintLens(cairo_t* cr, double w, double h, Rgba colour, double corner) {
 
 void paintMarker(cairo_t* cr, Rgba colour, const char* letter) {
     paintLens(cr, 11, 9, colour, 1.5);
-    drawPixelText(cr, digits5x7, letter, 3, 1, hexColour(0x101010));
+    drawPixelText(cr, digits5x7, letter, 3, 1, hexColour(0x303030));
 }
 
 void paintGearLamp(cairo_t* cr, Rgba colour) {
@@ -46,7 +47,7 @@ void paintGearLamp(cairo_t* cr, Rgba colour) {
     cairo_pattern_t* glow = cairo_pattern_create_radial(3.0, 4.0, 0, 3.5, 3.5, 3.2);
     cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 1);
     cairo_pattern_add_color_stop_rgba(glow, 0.35, colour.r, colour.g, colour.b, 1);
-    cairo_pattern_add_color_stop_rgba(glow, 1, colour.r * 0.6, colour.g * 0.6, colour.b * 0.6, 1);
+    cairo_pattern_add_color_stop_rgba(glow, 1, colour.r * 0.8, colour.g * 0.8, colour.b * 0.8, 1);
     cairo_new_sub_path(cr);
     cairo_arc(cr, 3.5, 3.5, 2.9, 0, 4 * quarterTurn);
     cairo_set_source(cr, glow);
@@ -178,17 +179,18 @@ void paintSmallFont(cairo_t* cr) {
 
 void paintMediumFont(cairo_t* cr) {
     for (int k = 0; k < 10; ++k)
-        drawPixelText(cr, digits5x9, std::string(1, char('0' + k)), 0, 9 * k, palette::white);
+        drawPixelText(cr, digits5x8, std::string(1, char('0' + k)), 0, 9 * k + 1, palette::white);
 }
 
-// The counters' strip: digits 0 to 9 and a second 0, one per 12-unit cell, each with a "0"
-// beside it for the altitude drum's tens of feet. The cells beyond each end continue the
-// drum's sequence (9 below the first 0, 1 above the second) for the 5 units a drum shows.
+// The counters' strip: digits 0 to 9 and a second 0, one per 12-unit cell with a blank row
+// above and below, each with a "0" beside it for the altitude drum's tens of feet. The cells
+// beyond each end continue the drum's sequence (9 below the first 0, 1 above the second) for
+// the 5 units a drum shows.
 void paintAltitudeDrum(cairo_t* cr) {
     for (int cell = -1; cell <= 11; ++cell) {
         const char digit = char('0' + (cell + 10) % 10);
-        const double y = 12 * cell + 2;
-        drawPixelText(cr, digits5x9, std::string(1, digit), 0, y, palette::white);
-        drawPixelText(cr, digits5x9, "0", 7, y, palette::white);
+        const double y = 12 * cell + 1;
+        drawPixelText(cr, digits6x10, std::string(1, digit), 0, y, palette::white);
+        drawPixelText(cr, digits6x10, "0", 7, y, palette::white);
     }
 }

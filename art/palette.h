@@ -26,11 +26,13 @@ inline constexpr Rgba navGreen = hexColour(0x2fe05a);
 inline constexpr Rgba cyan = hexColour(0x38d4ff);
 inline constexpr Rgba tapeGrey = hexColour(0x3c4047);
 inline constexpr Rgba glassFrame = hexColour(0x17191c);
-inline constexpr Rgba lampRedLit = hexColour(0xff3a2a);
+// Lit lamps are light colours: the night tint keeps only 0.7 of red, 0.35 of green and 0.4 of
+// blue, so a saturated blue or green lamp would dim to almost its unlit lens.
+inline constexpr Rgba lampRedLit = hexColour(0xff4a38);
 inline constexpr Rgba lampRedDark = hexColour(0x4a1410);
-inline constexpr Rgba lampGreenLit = hexColour(0x36ff5a);
+inline constexpr Rgba lampGreenLit = hexColour(0x8cffa0);
 inline constexpr Rgba lampDark = hexColour(0x1d221e);
-inline constexpr Rgba markerBlue = hexColour(0x3c7cff);
-inline constexpr Rgba markerAmber = hexColour(0xffb21a);
-inline constexpr Rgba markerWhite = hexColour(0xf4f4f4);
+inline constexpr Rgba markerBlue = hexColour(0x9cc4ff);
+inline constexpr Rgba markerAmber = hexColour(0xffd060);
+inline constexpr Rgba markerWhite = hexColour(0xffffff);
 } // namespace palette

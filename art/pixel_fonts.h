@@ -10,9 +10,10 @@ struct PixelFont {
     const char* const* (*glyph)(char c);
 };
 
-extern const PixelFont digits3x5; // the small font, and captions (digits and capitals)
-extern const PixelFont digits5x7; // the barometer font and lamp letters
-extern const PixelFont digits5x9; // the medium font and the counters' strip
+extern const PixelFont digits3x5;  // the small font, and captions (digits and capitals)
+extern const PixelFont digits5x7;  // the barometer font and lamp letters
+extern const PixelFont digits5x8;  // the medium font
+extern const PixelFont digits6x10; // the counters' strip
 
 // Width of a text in pixels: glyphs plus one blank column between them.
 int measurePixelText(const PixelFont& font, std::string_view text);

@@ -10,9 +10,11 @@ constexpr std::string_view profileText =
 # director, a night ILS approach with the three markers, landing, and the views that hide the panel.
 screen,1024,768
 
-# The aircraft: flap, structural cruising and never-exceed speeds; the altimeter setting.
+# The aircraft: flap, structural cruising and never-exceed speeds, those of the trainer whose
+# arcs the GA airspeed face prints (flap range to 100 kt, caution from 140, red line at 180);
+# the altimeter setting.
 time,sim/aircraft/view/acf_Vfe,sim/aircraft/view/acf_Vno,sim/aircraft/view/acf_Vne,sim/cockpit2/gauges/actuators/barometer_setting_in_hg_pilot
-0,85,129,163,29.92
+0,100,140,180,29.92
 100,,,,29.92
 100,,,,30.01
 
@@ -31,12 +33,12 @@ time,sim/cockpit2/gauges/indicators/airspeed_kts_pilot,sim/flightmodel/misc/h_in
 62, 122, 2620,    0,  0,   0, 205,   0,    0
 64, 124, 2620,    0,  0,  28, 215,  20, -3.5
 72, 128, 2620,    0,  0,  28, 262,  20, -3.5
-74, 130, 2620,    0,  0,   0, 270,   0,    0
-78, 135, 2620,    0,  0,   0, 270,   0,    0
-84, 138, 2600, -300, -1,   0, 270,   0,    0
-88, 136, 2560, -500, -2,  10, 276,   8,    0
-92, 132, 2500, -700, -3,  -6, 268,  -5,    0
-96, 126, 2440, -700, -3,   0, 268,   0,    0
+74, 134, 2620,    0,  0,   0, 270,   0,    0
+78, 144, 2620,    0,  0,   0, 270,   0,    0
+84, 147, 2600, -300, -1,   0, 270,   0,    0
+88, 145, 2560, -500, -2,  10, 276,   8,    0
+92, 140, 2500, -700, -3,  -6, 268,  -5,    0
+96, 130, 2440, -700, -3,   0, 268,   0,    0
 105,100, 2200, -700, -2,   0, 268,   0,    0
 112, 96, 1800, -650, -2,   0, 268,   0,    0
 120, 90, 1350, -600, -2,  -4, 266,  -3,  0.2

@@ -72,11 +72,11 @@ TEST_F(ArtAtlas, ReadsBackThroughThePluginsReader) {
 
 TEST_F(ArtAtlas, TGrowsUpThePicture) {
     ASSERT_TRUE(loaded);
-    // The ball at zero pitch: sky above its pivot row (local 48), ground below; seen at its
-    // left edge, clear of the pitch marks.
+    // The ball at zero pitch: sky above its pivot row (local 48), ground below; seen 30 left
+    // of its pivot column, clear of the pitch marks.
     const AtlasRegion& ball = atlasRegions[regionGaAttitudeBall];
-    const unsigned char* sky = pixel(ball.s0 + 4, ball.t0 + 48 + 20);
-    const unsigned char* ground = pixel(ball.s0 + 4, ball.t0 + 48 - 20);
+    const unsigned char* sky = pixel(ball.s0 + 34, ball.t0 + 48 + 20);
+    const unsigned char* ground = pixel(ball.s0 + 34, ball.t0 + 48 - 20);
     EXPECT_GT(sky[2], sky[0] + 60) << "blue over red above the horizon";
     EXPECT_GT(ground[0], ground[2] + 40) << "red over blue below it";
     // The barometer font's 7: a full bar on its top row, one stem pixel on its bottom row.
@@ -131,13 +131,14 @@ TEST_F(ArtAtlas, TransparentWhereLaterPicturesCover) {
     forEachPixel(regionGaBackground, within(236, 232, 61), clear("background opening"));
     forEachPixel(regionGaBackground, beyond(236, 232, 65), solid("background"));
     forEachPixel(regionGaAttitudeBezel, within(81, 82, 60), clear("bezel opening"));
-    forEachPixel(regionGaRollOverlay, within(65, 64, 45), clear("roll ring opening"));
+    forEachPixel(regionGaRollOverlay, within(65, 64, 36), clear("roll ring opening"));
 
-    // Glass: the face is open over the attitude picture (the box cut to the circle the turning
-    // ladder always covers) and over the vertical-speed scale, and solid everywhere else.
+    // Glass: the face is open over the attitude picture (the circle the turning ladder always
+    // covers, cut to 3 units inside the scissor box's sides, whose truncated pixel edges fall up
+    // to two pixels short) and over the vertical-speed scale, and solid everywhere else.
     auto attitude = [](double grow) {
         return [=](double x, double y) {
-            return x >= 183 - grow && x <= 295 + grow && y >= 32 - grow && y <= 162 + grow &&
+            return x >= 186 - grow && x <= 292 + grow && y >= 32 - grow && y <= 162 + grow &&
                    std::hypot(x - 239, y - 96) <= 64 + grow;
         };
     };
@@ -170,14 +171,29 @@ TEST_F(ArtAtlas, OpaqueWhereNeedlesAndWindowsPass) {
         forEachPixel(dial.face, within(dial.x, dial.y, dial.radius), [&](int s, int t) {
             EXPECT_EQ(alpha(s, t), 255) << atlasRegions[dial.face].name << " at " << s << ", " << t;
         });
-    // the scrolling pictures have no holes anywhere a window can reach
-    for (AtlasRegionId id : {regionGaAttitudeBall, regionGlassPitchLadder}) {
-        const AtlasRegion& r = atlasRegions[id];
-        int holes = 0;
+    // The scrolling pictures have no holes anywhere a window can reach, across the columns the
+    // turning picture must cover: the roll ring's opening for the ball (38 either side of its
+    // pivot column), the whole width for the ladder. Beyond its columns the ball is clear, so
+    // its window's corners never reach past the background's opening (the rows it shares with
+    // the background aside).
+    struct Scrolling {
+        AtlasRegionId id;
+        int halfWidth;
+    };
+    for (const Scrolling& picture :
+         {Scrolling{regionGaAttitudeBall, 38}, Scrolling{regionGlassPitchLadder, 64}}) {
+        const AtlasRegion& r = atlasRegions[picture.id];
+        const int centre = (r.s0 + r.s1) / 2;
+        int holes = 0, beyond = 0;
         for (int t = r.t0 - r.paintBelow; t < r.t1 + r.paintAbove; ++t)
-            for (int s = r.s0; s < r.s1; ++s)
-                holes += alpha(s, t) != 255;
+            for (int s = r.s0; s < r.s1; ++s) {
+                if (s >= centre - picture.halfWidth && s < centre + picture.halfWidth)
+                    holes += alpha(s, t) != 255;
+                else if (t < atlasRegions[regionGaBackground].t0)
+                    beyond += alpha(s, t) != 0;
+            }
         EXPECT_EQ(holes, 0) << r.name;
+        EXPECT_EQ(beyond, 0) << r.name;
     }
 }
 
