@@ -1,22 +1,26 @@
 // Both panels rendered headless by lumora-sim at fixed states, compared with reference pictures
-// that were looked at and kept. LUMORA_REGENERATE_GOLDEN=1 writes new references instead (look at
-// them before committing them).
+// that were looked at and kept. Run with --regenerate (the sim_golden_regenerate target does) it
+// writes new references instead; look at them before committing them.
 #include "sim/image.h"
 #include "sim/tests/process.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace sim {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Set only by the command line: an ordinary run never overwrites a reference.
+bool regenerating = false;
 
 // A channel may differ this much (rounding in another Mesa version); no pixel may differ more.
 constexpr int tolerance = 8;
@@ -100,14 +104,13 @@ TEST_P(GoldenTest, RendersAsTheReference) {
     std::string error;
     ASSERT_TRUE(readPng(actualPath.string(), actual, error)) << error;
     fs::path reference = fs::path(LUMORA_GOLDEN_DIR) / (c.name + ".png");
-    const char* regenerate = std::getenv("LUMORA_REGENERATE_GOLDEN");
-    if (regenerate && std::string(regenerate) == "1") {
+    if (regenerating) {
         fs::copy_file(actualPath, reference, fs::copy_options::overwrite_existing);
         GTEST_SKIP() << "wrote " << reference << ": look at it before committing it";
     }
     Image expected;
     ASSERT_TRUE(readPng(reference.string(), expected, error))
-        << error << " (LUMORA_REGENERATE_GOLDEN=1 writes the references)";
+        << error << " (the sim_golden_regenerate target writes the references)";
     Comparison comparison = compareImages(expected, actual, tolerance);
     ASSERT_TRUE(comparison.sameSize)
         << "the picture is " << actual.width << " x " << actual.height << ", the reference "
@@ -134,3 +137,17 @@ INSTANTIATE_TEST_SUITE_P(Panels, GoldenTest, testing::ValuesIn(goldenCases),
 
 } // namespace
 } // namespace sim
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--regenerate") {
+            sim::regenerating = true;
+        } else {
+            std::fprintf(stderr, "sim_golden_test: unknown argument \"%s\" (only --regenerate)\n",
+                         argv[i]);
+            return 2;
+        }
+    }
+    return RUN_ALL_TESTS();
+}
