@@ -8,6 +8,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 linux_module=$(realpath "$1") atlas=$(realpath "$2")
 if ! command -v i686-w64-mingw32-objdump >/dev/null ||
     ! command -v x86_64-w64-mingw32-objdump >/dev/null; then
+    if [ "${CI:-}" = true ]; then
+        echo "check-release-test: mingw-w64's objdump is missing, though CI installs it" >&2
+        exit 1
+    fi
     echo "check-release-test: mingw-w64's objdump is not installed; skipped"
     exit 77
 fi

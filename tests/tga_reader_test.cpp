@@ -3,6 +3,7 @@
 // pixels ImageMagick itself reads back.
 #include "atlas/atlas_image.h"
 #include "shell/alert.h"
+#include "tests/support/required_tool.h"
 #include "tests/support/tga_files.h"
 
 #include <gtest/gtest.h>
@@ -471,10 +472,7 @@ void PrintTo(const ImageMagickCase& c, std::ostream* out) {
 class TgaReaderImageMagick : public ::testing::TestWithParam<ImageMagickCase> {};
 
 TEST_P(TgaReaderImageMagick, DecodesWhatImageMagickReadsBack) {
-    if (!imageMagick()) {
-        GTEST_SKIP() << "ImageMagick is not installed (apt-get install imagemagick): the "
-                        "cross-check against its TGA files cannot run";
-    }
+    SKIP_OR_FAIL_WITHOUT_TOOL(imageMagick(), "ImageMagick (apt-get install imagemagick)");
     const ImageMagickCase& c = GetParam();
     // 61 pixels a row: a 24-bit row of 183 bytes. Flat gradient rows make runs, the
     // shapes' edges raw packets, and the second gradient varies the alpha.

@@ -71,6 +71,9 @@ if command -v xvfb-run >/dev/null; then
         echo "prove-under-wine: $preset under a display: $shown message boxes shown and answered OK"
         passes="$passes $preset-display"
     done
+elif [ "${CI:-}" = true ]; then
+    echo "prove-under-wine: no xvfb-run, though CI installs it (xvfb): a broken install" >&2
+    exit 1
 else
     echo "prove-under-wine: no xvfb-run; the real message boxes are not shown" >&2
 fi

@@ -3,6 +3,7 @@
 #include "sim/image.h"
 #include "sim/scene.h"
 #include "sim/tests/process.h"
+#include "tests/support/required_tool.h"
 
 #include <gtest/gtest.h>
 
@@ -37,9 +38,7 @@ class WindowTest : public testing::Test {
 protected:
     void SetUp() override {
         xvfb = test::findOnPath("Xvfb");
-        if (xvfb.empty()) {
-            GTEST_SKIP() << "Xvfb is not installed";
-        }
+        SKIP_OR_FAIL_WITHOUT_TOOL(!xvfb.empty(), "Xvfb");
         xdotool = test::findOnPath("xdotool");
         import = test::findOnPath("import");
         ASSERT_FALSE(xdotool.empty()) << "the window test needs xdotool";
