@@ -4,6 +4,7 @@
 #include "host/module_loader.h"
 #include "host/sim_host.h"
 #include "render/atlas_regions.h"
+#include "tests/support/reference_interface.h"
 #include "tests/support/sim_folder.h"
 #include "tests/support/tga_files.h"
 
@@ -25,14 +26,12 @@ namespace {
 
 using simhost::Geometry;
 
-constexpr const char* toggle = "sim/view/lumora_on_off";
-constexpr const char* larger = "sim/view/lumora_panel_larger";
-constexpr const char* smaller = "sim/view/lumora_panel_smaller";
-constexpr const char* select = "sim/view/lumora_select";
-constexpr const char* transparency = "sim/view/lumora_transparency";
-constexpr const char* forceOn = "sim/view/lumora_force_on";
-
-const char* const allCommands[] = {toggle, larger, smaller, select, transparency, forceOn};
+using reference::command::forceOn;
+using reference::command::larger;
+using reference::command::select;
+using reference::command::smaller;
+using reference::command::toggle;
+using reference::command::transparency;
 
 // The scale ladder as stored in single precision, bottom to top.
 constexpr double scaleLadder[] = {0.6000000238418579, 0.800000011920929,  1.0,
@@ -154,7 +153,8 @@ TEST_F(CommandsTest, BeginAndContinuePhasesChangeNothingAndEveryPhaseReturnsZero
     drawFrame();
     const Geometry before = geometry();
     const std::string frameBefore = simhost::traceText();
-    for (const char* command : allCommands) {
+    for (const reference::Command& row : reference::commands) {
+        const char* command = row.name;
         SCOPED_TRACE(command);
         for (const XPLMCommandPhase phase : {0, 1}) {
             const simhost::CommandRun run = simhost::runCommand(command, phase);
@@ -165,7 +165,8 @@ TEST_F(CommandsTest, BeginAndContinuePhasesChangeNothingAndEveryPhaseReturnsZero
     }
     drawFrame();
     EXPECT_EQ(simhost::traceText(), frameBefore);
-    for (const char* command : allCommands) {
+    for (const reference::Command& row : reference::commands) {
+        const char* command = row.name;
         EXPECT_EQ(simhost::runCommand(command, 2).lastResult, 0) << command;
     }
 }
@@ -309,7 +310,8 @@ TEST_F(CommandsTest, ForceOnShowsThePanelInAViewTypeThatHidesIt) {
 TEST_F(CommandsTest, NoCommandReachesItsHandlerAfterShutDown) {
     module.stop();
     stopped = true;
-    for (const char* command : allCommands) {
+    for (const reference::Command& row : reference::commands) {
+        const char* command = row.name;
         SCOPED_TRACE(command);
         for (const XPLMCommandPhase phase : {0, 1, 2}) {
             EXPECT_EQ(simhost::runCommand(command, phase).handlersCalled, 0);

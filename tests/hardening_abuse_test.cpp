@@ -3,6 +3,7 @@
 // range. The module must ignore what it does not know, keep its ladders, and keep drawing the
 // panel where its origin is, without any overflow on the way.
 #include "tests/support/host_session.h"
+#include "tests/support/reference_interface.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,7 @@
 
 namespace {
 
-const char* const commandNames[] = {
-    "sim/view/lumora_on_off", "sim/view/lumora_panel_larger", "sim/view/lumora_panel_smaller",
-    "sim/view/lumora_select", "sim/view/lumora_transparency", "sim/view/lumora_force_on",
-};
+namespace command = reference::command;
 
 class Abuse : public ::testing::Test {
 protected:
@@ -48,7 +46,8 @@ protected:
 TEST_F(Abuse, CommandPhasesOtherThanTheThreeChangeNothing) {
     const simhost::Geometry before = geometry();
     const std::string frameBefore = frameText();
-    for (const char* name : commandNames) {
+    for (const reference::Command& row : reference::commands) {
+        const char* name = row.name;
         for (const XPLMCommandPhase phase : {-1, 3, 4, 100, INT_MIN, INT_MAX}) {
             SCOPED_TRACE(std::string(name) + " phase " + std::to_string(phase));
             const simhost::CommandRun run = simhost::runCommand(name, phase);
@@ -79,19 +78,19 @@ TEST_F(Abuse, UnknownMouseStatusesAndADragWithoutButtonDownDoNothing) {
 
 TEST_F(Abuse, LaddersHoldOverThousandsOfCommands) {
     for (int i = 0; i < 5000; ++i) {
-        session.press("sim/view/lumora_panel_larger");
+        session.press(command::larger);
     }
     // The top of the scale ladder, 2.0000002384: the GA panel is 950 x 640 pixels.
     EXPECT_EQ(geometry(), (simhost::Geometry{0, 640, 950, 0}));
     for (int i = 0; i < 5000; ++i) {
-        session.press("sim/view/lumora_panel_smaller");
+        session.press(command::smaller);
     }
     // The bottom, 0.6000000238: 285 x 192.
     EXPECT_EQ(geometry(), (simhost::Geometry{0, 192, 285, 0}));
 
     // The opacity cycles through eight values: 4003 steps land where 3 do, on 0.6999999285.
     for (int i = 0; i < 4003; ++i) {
-        session.press("sim/view/lumora_transparency");
+        session.press(command::transparency);
     }
     const simhost::DrawRecords records = frame();
     ASSERT_FALSE(records.quads.empty());
@@ -135,16 +134,17 @@ TEST_F(Abuse, DragsToTheEndsOfTheIntegerRangeKeepDrawingThePanel) {
     for (const char* panel : {"GA", "Glass"}) {
         SCOPED_TRACE(panel);
         expectDrawnNear(frame(), INT_MAX - 10.0, INT_MAX - 10.0);
-        session.press("sim/view/lumora_select");
+        session.press(command::select);
     }
-    for (const char* name : commandNames) {
+    for (const reference::Command& row : reference::commands) {
+        const char* name = row.name;
         session.press(name);
         frame();
     }
 
     // And to the far bottom left, at the smallest scale.
     for (int i = 0; i < 3; ++i) {
-        session.press("sim/view/lumora_panel_smaller");
+        session.press(command::smaller);
     }
     const simhost::Geometry placed = geometry();
     simhost::sendMouse(window, placed.left, placed.bottom, 1);
@@ -155,7 +155,7 @@ TEST_F(Abuse, DragsToTheEndsOfTheIntegerRangeKeepDrawingThePanel) {
     for (const char* panel : {"GA", "Glass"}) {
         SCOPED_TRACE(panel);
         expectDrawnNear(frame(), INT_MIN, INT_MIN);
-        session.press("sim/view/lumora_select");
+        session.press(command::select);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "host/simulator_datarefs.h"
 #include "render/atlas_regions.h"
 #include "tests/support/host_session.h"
+#include "tests/support/reference_interface.h"
 
 #include <gtest/gtest.h>
 
@@ -182,7 +183,7 @@ protected:
         for (const char* panel : {"GA", "Glass"}) {
             SCOPED_TRACE(panel);
             expectSoundFrame(session.frame());
-            session.press("sim/view/lumora_select");
+            session.press(reference::command::select);
         }
     }
 
@@ -198,15 +199,15 @@ TEST_P(ExtremeValueSweep, OneFieldAtATimeThenAllTogether) {
         drawBothPanels();
     }
     SCOPED_TRACE("all together, shown in every view");
-    session.press("sim/view/lumora_force_on");
+    session.press(reference::command::forceOn);
     for (const Field& field : fields) {
         setField(field, extreme.asFloat, extreme.asInt);
     }
     drawBothPanels();
     // At every scale and opacity the ladders reach.
     for (int step = 0; step < 8; ++step) {
-        session.press(step < 4 ? "sim/view/lumora_panel_larger" : "sim/view/lumora_panel_smaller");
-        session.press("sim/view/lumora_transparency");
+        session.press(step < 4 ? reference::command::larger : reference::command::smaller);
+        session.press(reference::command::transparency);
         drawBothPanels();
     }
 }

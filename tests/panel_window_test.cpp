@@ -2,6 +2,7 @@
 // collapsing and restoring the window, what is read each frame, and dragging with the mouse.
 #include "render/atlas_regions.h"
 #include "tests/support/host_session.h"
+#include "tests/support/reference_interface.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ protected:
         std::vector<std::string> names;
         for (const simhost::TraceCall& call : simhost::trace()) {
             if (call.name.rfind("XPLMGetData", 0) == 0) {
-                names.push_back(call.args.at(0).text);
+                names.push_back(call.name + " " + call.args.at(0).text);
             }
         }
         return names;
@@ -85,11 +86,14 @@ TEST_F(PanelWindow, AShownFrameSetsTheStateThenReadsThenDraws) {
         EXPECT_EQ(calls[k].line(), opening[k]);
     }
 
-    // The view type, then rows 1 and 3 to 31 in table order, all before anything is drawn.
-    std::vector<std::string> expected = {refLabel(viewTypeRef)};
-    for (size_t row = 0; row < hosttest::boundDatarefs.size(); ++row) {
-        if (row != 1) {
-            expected.push_back(refLabel(hosttest::boundDatarefs[row]));
+    // The view type, then rows 1 and 3 to 31 in table order, each through the read its type
+    // calls for, all before anything is drawn.
+    std::vector<std::string> expected = {"XPLMGetDatai " + refLabel(viewTypeRef)};
+    for (size_t row = 0; row < std::size(reference::datarefs); ++row) {
+        const reference::Dataref& dataref = reference::datarefs[row];
+        if (row != reference::viewTypeRow) {
+            expected.push_back(std::string(reference::readFunction(dataref.read)) + " " +
+                               refLabel(dataref.name));
         }
     }
     EXPECT_EQ(readNames(), expected);
@@ -134,17 +138,17 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(PanelWindow, TheToggleHidesAndForceOnShowsInAnyView) {
-    session.press("sim/view/lumora_on_off");
+    session.press(reference::command::toggle);
     drawFrame();
     EXPECT_EQ(session.geometry(), collapsed);
 
-    session.press("sim/view/lumora_force_on");
+    session.press(reference::command::forceOn);
     simhost::setInt(viewTypeRef, 0);
     drawFrame();
     EXPECT_EQ(session.geometry(), gaAtScaleOne);
     EXPECT_EQ(simhost::counters().dataReads, 31);
 
-    session.press("sim/view/lumora_force_on");
+    session.press(reference::command::forceOn);
     drawFrame();
     EXPECT_EQ(session.geometry(), collapsed);
 }
@@ -154,7 +158,7 @@ TEST_F(PanelWindow, TheFirstShownFrameRestoresTheWindowBeforeSampling) {
     drawFrame();
     ASSERT_EQ(session.geometry(), collapsed);
     // A command on a hidden panel places the window; the next hidden frame collapses it again.
-    session.press("sim/view/lumora_panel_larger");
+    session.press(reference::command::larger);
     EXPECT_EQ(session.geometry(), (Geometry{0, 384, 570, 0}));
     drawFrame();
     EXPECT_EQ(session.geometry(), collapsed);
@@ -186,7 +190,7 @@ TEST_F(PanelWindow, HiddenFramesReadOnlyTheViewTypeAndShowingRefreshesBeforeDraw
     for (int k = 0; k < 3; ++k) {
         simhost::setFloat("sim/cockpit2/gauges/indicators/airspeed_kts_pilot", 60.0f + k);
         drawFrame();
-        EXPECT_EQ(readNames(), std::vector<std::string>{refLabel(viewTypeRef)});
+        EXPECT_EQ(readNames(), std::vector<std::string>{"XPLMGetDatai " + refLabel(viewTypeRef)});
     }
     simhost::setInt(viewTypeRef, 1017);
     drawFrame();
@@ -281,7 +285,7 @@ TEST_P(Dragging, FollowsThePointerThenSnapsToThePanelRectangle) {
 // (placed at 118), L = 100 at 0.8 stores 124 (placed at 99), L = -100 stores -83 (placed at -99).
 INSTANTIATE_TEST_SUITE_P(WorkedValues, Dragging,
                          testing::Values(DragCase{"Scale12",
-                                                  "sim/view/lumora_panel_larger",
+                                                  reference::command::larger,
                                                   10,
                                                   10,
                                                   130,
@@ -289,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(WorkedValues, Dragging,
                                                   {120, 384, 690, 0},
                                                   {118, 384, 688, 0}},
                                          DragCase{"Scale12Upwards",
-                                                  "sim/view/lumora_panel_larger",
+                                                  reference::command::larger,
                                                   10,
                                                   10,
                                                   130,
@@ -297,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(WorkedValues, Dragging,
                                                   {120, 444, 690, 60},
                                                   {118, 442, 688, 58}},
                                          DragCase{"Scale08",
-                                                  "sim/view/lumora_panel_smaller",
+                                                  reference::command::smaller,
                                                   10,
                                                   10,
                                                   110,
@@ -305,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(WorkedValues, Dragging,
                                                   {100, 256, 480, 0},
                                                   {99, 256, 479, 0}},
                                          DragCase{"Scale12Negative",
-                                                  "sim/view/lumora_panel_larger",
+                                                  reference::command::larger,
                                                   10,
                                                   10,
                                                   -90,
@@ -315,7 +319,7 @@ INSTANTIATE_TEST_SUITE_P(WorkedValues, Dragging,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PanelWindow, AClickWithoutMovingPutsTheWindowBackOnThePanel) {
-    session.press("sim/view/lumora_panel_larger");
+    session.press(reference::command::larger);
     simhost::setGeometry(session.window(), {50, 434, 620, 50});
     EXPECT_EQ(session.mouse(60, 60, 1), 1);
     EXPECT_EQ(session.mouse(60, 60, 3), 1);

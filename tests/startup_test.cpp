@@ -1,7 +1,9 @@
 // Start-up and shut-down as the simulator sees them: the order of the module's host calls, what
 // it does when the host lacks everything, and that each load starts from the initial state.
+#include "host/simulator_datarefs.h"
 #include "tests/support/alerts.h"
 #include "tests/support/host_session.h"
+#include "tests/support/reference_interface.h"
 
 #include <gtest/gtest.h>
 
@@ -13,20 +15,6 @@ namespace {
 using hosttest::HostSession;
 using hosttest::SessionSetup;
 
-struct CommandRow {
-    const char* name;
-    const char* description;
-};
-
-const CommandRow commandTable[] = {
-    {"sim/view/lumora_on_off", "Show or hide the Lumora instruments."},
-    {"sim/view/lumora_panel_larger", "Make the Lumora panel larger."},
-    {"sim/view/lumora_panel_smaller", "Make the Lumora panel smaller."},
-    {"sim/view/lumora_select", "Select type of Lumora panel. (GA/Glass)"},
-    {"sim/view/lumora_transparency", "Adjust the transparency of the Lumora panel."},
-    {"sim/view/lumora_force_on", "Force the Lumora panel on."},
-};
-
 std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
@@ -37,12 +25,13 @@ std::vector<std::string> expectedStartCalls(bool datarefsPublished) {
         "XPLMCreateWindow(0, 320, 475, 0, 1, fn#1, fn#2, fn#3, null) -> window#1",
         "XPLMGetScreenSize() -> 1024, 768",
     };
-    for (const std::string& name : hosttest::boundDatarefs) {
+    for (const reference::Dataref& dataref : reference::datarefs) {
+        const std::string name = dataref.name;
         lines.push_back("XPLMFindDataRef(" + quoted(name) + ") -> " +
                         (datarefsPublished ? "dataref(" + quoted(name) + ")" : "null"));
     }
     int handler = 4;
-    for (const CommandRow& row : commandTable) {
+    for (const reference::Command& row : reference::commands) {
         const std::string command = "command(" + quoted(row.name) + ")";
         lines.push_back("XPLMCreateCommand(" + quoted(row.name) + ", " + quoted(row.description) +
                         ") -> " + command);
@@ -101,8 +90,28 @@ TEST(Startup, FindsEveryDatarefUnderTheNameTheSimulatorPublishes) {
             found.push_back(call.textArg(0));
         }
     }
-    EXPECT_EQ(found, hosttest::boundDatarefs);
-    EXPECT_EQ(found.at(19), "sim/cockpit2/radios/actuators/nav1_course_deg_mag_pilot");
+    EXPECT_EQ(found, reference::datarefNames());
+}
+
+// The stand-in simulator publishes each dataref with the type the module reads it as.
+TEST(Startup, TheSimulatorPublishesEachDatarefAsTheModuleReadsIt) {
+    for (const reference::Dataref& dataref : reference::datarefs) {
+        SCOPED_TRACE(dataref.name);
+        const simhost::SimulatorDataref* published = simhost::findSimulatorDataref(dataref.name);
+        ASSERT_NE(published, nullptr);
+        switch (dataref.read) {
+        case reference::DatarefRead::integer:
+            EXPECT_EQ(published->type, simhost::DatarefType::Int);
+            break;
+        case reference::DatarefRead::single:
+            EXPECT_EQ(published->type, simhost::DatarefType::Float);
+            break;
+        case reference::DatarefRead::threeFloats:
+            EXPECT_EQ(published->type, simhost::DatarefType::FloatArray);
+            EXPECT_GE(published->length, 3);
+            break;
+        }
+    }
 }
 
 TEST(Startup, WithNothingAvailableReportsAndStillReturnsOne) {
@@ -122,7 +131,7 @@ TEST(Startup, WithNothingAvailableReportsAndStillReturnsOne) {
     EXPECT_EQ(alerts[0].text, "Could not open texture file");
 
     // Commands still work: a larger command moves the window though nothing can be drawn.
-    session.press("sim/view/lumora_panel_larger");
+    session.press(reference::command::larger);
     EXPECT_EQ(session.geometry(), (simhost::Geometry{0, 384, 570, 0}));
 }
 
@@ -176,7 +185,7 @@ TEST(Shutdown, DestroysTheWindowAndUnregistersWithTheSameArguments) {
         }
     }
     EXPECT_TRUE(simhost::windows().empty());
-    for (const CommandRow& row : commandTable) {
+    for (const reference::Command& row : reference::commands) {
         EXPECT_EQ(simhost::pressCommand(row.name).handlersCalled, 0) << row.name;
     }
 }
@@ -196,15 +205,15 @@ TEST(Startup, EachLoadStartsFromTheInitialState) {
     {
         HostSession first;
         first.start();
-        first.press("sim/view/lumora_panel_larger");
-        first.press("sim/view/lumora_select");
+        first.press(reference::command::larger);
+        first.press(reference::command::select);
         EXPECT_EQ(first.geometry(), (simhost::Geometry{0, 218, 453, 0}));
     }
     HostSession second;
     second.start();
     EXPECT_EQ(second.geometry(), (simhost::Geometry{0, 320, 475, 0}));
     // Scale 1.0 and the GA panel again: one step larger gives GA at 1.2.
-    second.press("sim/view/lumora_panel_larger");
+    second.press(reference::command::larger);
     EXPECT_EQ(second.geometry(), (simhost::Geometry{0, 384, 570, 0}));
 }
 

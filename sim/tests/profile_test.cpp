@@ -1,6 +1,7 @@
 // Flight profiles: what a good profile means, and the place and reason of each kind of error.
 #include "sim/default_flight.h"
 #include "sim/profile.h"
+#include "tests/support/reference_interface.h"
 
 #include <gtest/gtest.h>
 
@@ -231,10 +232,11 @@ TEST(ProfileTest, TheDefaultFlightExercisesEveryInputOfThePlugIn) {
             mouse.insert(event.mouseStatus);
         }
     }
-    EXPECT_EQ(commands,
-              (std::set<std::string>{"sim/view/lumora_on_off", "sim/view/lumora_panel_larger",
-                                     "sim/view/lumora_panel_smaller", "sim/view/lumora_select",
-                                     "sim/view/lumora_transparency", "sim/view/lumora_force_on"}));
+    std::set<std::string> everyCommand;
+    for (const reference::Command& command : reference::commands) {
+        everyCommand.insert(command.name);
+    }
+    EXPECT_EQ(commands, everyCommand);
     EXPECT_EQ(mouse, (std::set<int>{1, 2, 3}));
 
     const Track* view = findTrack(profile, std::string(simhost::viewTypeDataref));

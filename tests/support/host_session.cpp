@@ -7,40 +7,6 @@
 
 namespace hosttest {
 
-const std::vector<std::string> boundDatarefs = {
-    "sim/cockpit/electrical/cockpit_lights_on",
-    "sim/graphics/view/view_type",
-    "sim/aircraft/view/acf_Vno",
-    "sim/aircraft/view/acf_Vfe",
-    "sim/aircraft/view/acf_Vne",
-    "sim/cockpit2/annunciators/stall_warning",
-    "sim/cockpit2/gauges/indicators/airspeed_kts_pilot",
-    "sim/cockpit2/gauges/indicators/vvi_fpm_pilot",
-    "sim/flightmodel/position/magpsi",
-    "sim/flightmodel/misc/h_ind",
-    "sim/cockpit2/autopilot/heading_dial_deg_mag_pilot",
-    "sim/flightmodel/position/theta",
-    "sim/flightmodel/position/phi",
-    "sim/cockpit2/controls/parking_brake_ratio",
-    "sim/cockpit2/radios/indicators/outer_marker_lit",
-    "sim/cockpit2/radios/indicators/middle_marker_lit",
-    "sim/cockpit2/radios/indicators/inner_marker_lit",
-    "sim/flightmodel/misc/turnrate_roll2",
-    "sim/flightmodel/misc/slip",
-    "sim/cockpit2/radios/actuators/nav1_course_deg_mag_pilot",
-    "sim/cockpit2/radios/actuators/nav1_obs_deg_mag_pilot",
-    "sim/cockpit2/radios/indicators/nav1_hdef_dots_pilot",
-    "sim/cockpit2/radios/indicators/nav1_vdef_dots_pilot",
-    "sim/cockpit2/radios/indicators/nav1_has_dme",
-    "sim/cockpit2/radios/indicators/nav1_dme_distance_nm",
-    "sim/cockpit2/radios/indicators/nav1_dme_time_min",
-    "sim/flightmodel2/gear/deploy_ratio",
-    "sim/cockpit2/gauges/actuators/barometer_setting_in_hg_pilot",
-    "sim/cockpit2/autopilot/flight_director_mode",
-    "sim/cockpit2/autopilot/flight_director_pitch_deg",
-    "sim/cockpit2/autopilot/flight_director_roll_deg",
-};
-
 HostSession::HostSession(SessionSetup setup) {
     simhost::reset();
     useFakeZenity();

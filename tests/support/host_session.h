@@ -42,7 +42,4 @@ private:
     bool stopped = false;
 };
 
-// The 31 datarefs the module reads, in its lookup order.
-extern const std::vector<std::string> boundDatarefs;
-
 } // namespace hosttest

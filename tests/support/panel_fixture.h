@@ -5,6 +5,7 @@
 #include "host/draw_records.h"
 #include "host/module_loader.h"
 #include "render/atlas_regions.h"
+#include "tests/support/reference_interface.h"
 #include "tests/support/sim_folder.h"
 
 #include <gtest/gtest.h>
@@ -38,14 +39,7 @@ inline constexpr const char* baroInHg =
     "sim/cockpit2/gauges/actuators/barometer_setting_in_hg_pilot";
 } // namespace ref
 
-namespace command {
-inline constexpr const char* toggle = "sim/view/lumora_on_off";
-inline constexpr const char* larger = "sim/view/lumora_panel_larger";
-inline constexpr const char* smaller = "sim/view/lumora_panel_smaller";
-inline constexpr const char* select = "sim/view/lumora_select";
-inline constexpr const char* transparency = "sim/view/lumora_transparency";
-inline constexpr const char* forceOn = "sim/view/lumora_force_on";
-} // namespace command
+namespace command = reference::command;
 
 class PanelTest : public ::testing::Test {
 protected:
