@@ -165,6 +165,13 @@ TEST(ProfileTest, EachKindOfErrorNamesItsPlace) {
         fails(header + "0,100,1017,5\n",
               "2:12: this row has 3 values but the header names 2 columns"),
         fails(header + "5,100,\n3,90,\n", "3:1: time 3 comes before the previous row's 5"),
+        // Any step back is an error, however small; the same time again is a jump.
+        fails(header + "5,100,\n4.5,90,\n", "3:1: time 4.5 comes before the previous row's 5"),
+        fails(header + "5,100,\n5,90,\n4.999,80,\n",
+              "4:1: time 4.999 comes before the previous row's 5"),
+        fails("view,5,1017\nview,4.5,1000\n",
+              "2:6: time 4.5 goes back before 5, the last value given for "
+              "\"sim/graphics/view/view_type\""),
         fails(header + "-1,100,\n", "2:1: a time is a number of seconds from 0 to 3600; found -1"),
         fails(header + "inf,100,\n",
               "2:1: a time is a number of seconds from 0 to 3600; found inf"),
