@@ -132,18 +132,10 @@ void expectGaOrigin(const Frame& frame, double x, double y) {
 
 TEST_F(CommandsTest, AreCreatedInTableOrderWithTheirDescriptions) {
     const std::vector<simhost::CommandInfo> created = simhost::commands();
-    const std::pair<const char*, const char*> expected[] = {
-        {toggle, "Show or hide the Lumora instruments."},
-        {larger, "Make the Lumora panel larger."},
-        {smaller, "Make the Lumora panel smaller."},
-        {select, "Select type of Lumora panel. (GA/Glass)"},
-        {transparency, "Adjust the transparency of the Lumora panel."},
-        {forceOn, "Force the Lumora panel on."},
-    };
-    ASSERT_EQ(created.size(), std::size(expected));
+    ASSERT_EQ(created.size(), std::size(reference::commands));
     for (size_t i = 0; i < created.size(); ++i) {
-        EXPECT_EQ(created[i].name, expected[i].first);
-        EXPECT_EQ(created[i].description, expected[i].second);
+        EXPECT_EQ(created[i].name, reference::commands[i].name);
+        EXPECT_EQ(created[i].description, reference::commands[i].description);
         EXPECT_EQ(created[i].handlers, 1);
     }
 }
