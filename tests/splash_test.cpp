@@ -14,7 +14,7 @@ protected:
     // The splash quads of one frame at the given elapsed time.
     std::vector<Quad> splashAt(float seconds) {
         simhost::setElapsedTime(seconds);
-        return quadsOf(drawFrame(), regionSplash);
+        return quadsOf(drawFrame(), region::splash);
     }
 };
 
@@ -89,7 +89,7 @@ TEST_F(SplashTest, ShownForTenSecondsAndFirstInTheFrame) {
         SCOPED_TRACE(testing::Message() << c.seconds << " s");
         simhost::setElapsedTime(c.seconds);
         const DrawRecords frame = drawFrame();
-        EXPECT_EQ(quadsOf(frame, regionSplash).size(), c.shown ? 1u : 0u);
+        EXPECT_EQ(quadsOf(frame, region::splash).size(), c.shown ? 1u : 0u);
         if (c.shown) {
             // The panel is drawn over it, later in the same frame.
             EXPECT_TRUE(frame.quads.at(0).showsRegion(629, 294, 829, 369));

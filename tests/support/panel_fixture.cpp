@@ -58,14 +58,13 @@ void PanelTest::press(const char* commandName) {
     ASSERT_EQ(run.handlersCalled, 1) << commandName;
 }
 
-std::vector<simhost::Quad> quadsOf(const simhost::DrawRecords& frame, AtlasRegionId region) {
-    const AtlasRegion& r = atlasRegions[region];
+std::vector<simhost::Quad> quadsOf(const simhost::DrawRecords& frame, const region::Region& r) {
     return frame.quadsShowing(r.s0, r.t0, r.s1, r.t1);
 }
 
-simhost::Quad onlyQuadOf(const simhost::DrawRecords& frame, AtlasRegionId region) {
-    const std::vector<simhost::Quad> quads = quadsOf(frame, region);
-    EXPECT_EQ(quads.size(), 1u) << atlasRegions[region].name;
+simhost::Quad onlyQuadOf(const simhost::DrawRecords& frame, const region::Region& r) {
+    const std::vector<simhost::Quad> quads = quadsOf(frame, r);
+    EXPECT_EQ(quads.size(), 1u) << r.name;
     return quads.empty() ? simhost::Quad{} : quads.front();
 }
 

@@ -6,6 +6,7 @@
 #include "host/module_loader.h"
 #include "render/atlas_regions.h"
 #include "tests/support/reference_interface.h"
+#include "tests/support/reference_regions.h"
 #include "tests/support/sim_folder.h"
 
 #include <gtest/gtest.h>
@@ -66,9 +67,9 @@ private:
 };
 
 // The quads showing the region at rest, in drawing order.
-std::vector<simhost::Quad> quadsOf(const simhost::DrawRecords& frame, AtlasRegionId region);
+std::vector<simhost::Quad> quadsOf(const simhost::DrawRecords& frame, const region::Region& r);
 // The one quad showing the region; fails the test (and returns an empty quad) otherwise.
-simhost::Quad onlyQuadOf(const simhost::DrawRecords& frame, AtlasRegionId region);
+simhost::Quad onlyQuadOf(const simhost::DrawRecords& frame, const region::Region& r);
 
 // A quad's place as drawn before any rotation: bottom-left corner and size, panel units with the
 // panel origin included.
