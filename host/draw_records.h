@@ -4,10 +4,10 @@
 //   simhost::clearTrace();
 //   simhost::drawWindows();
 //   const simhost::DrawRecords frame = simhost::readDrawRecords();
-//   const simhost::Quad* needle = frame.findQuad(223, 206, 233, 265);   // atlas units
+//   const simhost::Quad* needle = frame.findQuad(89, 207, 99, 270);  // GA airspeed needle, 160 kt
 //   ASSERT_NE(needle, nullptr);
-//   EXPECT_FLOAT_EQ(needle->rotationAngle(), -91.5f);         // counter-clockwise degrees
-//   EXPECT_EQ(needle->rotations[0].pivotX, 83.0);              // panel units, with the origin
+//   EXPECT_EQ(needle->rotationAngle(), 91.5f);             // counter-clockwise degrees
+//   EXPECT_EQ(needle->rotations[0].pivot.x, 83.0);         // panel units, with the origin
 //   EXPECT_EQ(frame.matrixDepth, 0);
 //   EXPECT_FALSE(frame.isEnabled(GL_SCISSOR_TEST));
 //
@@ -16,6 +16,10 @@
 // glRotatef/d (about any axis; the panels rotate about z). XPLMSetGraphicsState sets texturing
 // (texture units > 0), GL_ALPHA_TEST, GL_BLEND, GL_DEPTH_TEST and GL_FOG as the simulator does;
 // XPLMBindTexture2d and glBindTexture set the bound texture.
+//
+// Angles, positions and texture coordinates are read back exactly as the module passed them:
+// where the drawing's arithmetic is fixed, compare with EXPECT_EQ against a literal float, so
+// that a constant off by its last bit fails; a tolerance belongs only where the matrix is applied.
 #pragma once
 
 #include "host/trace.h"

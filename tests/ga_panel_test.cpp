@@ -19,58 +19,60 @@ namespace {
 class GaPanelTest : public PanelTest {};
 
 struct PlacedSprite {
-    AtlasRegionId region;
+    const region::Region& region;
     PlacedRect rect;
 };
 
 // Every sprite of a frame with all values at zero, in drawing order. The barometer shows "   0":
 // one '0' in the fourth cell.
 const PlacedSprite panelAtRest[] = {
-    {regionGaAttitudeBall, {172, 184, 128, 100}},
-    {regionGaRollOverlay, {171, 168, 128, 128}},
-    {regionGaBackground, {0, 0, 475, 320}},
-    {regionGaAttitudeSymbol, {205, 202, 62, 30}},
-    {regionGaAttitudeBezel, {155, 150, 164, 158}},
-    {regionGaAirspeedFace, {15, 150, 140, 140}},
-    {regionGaAirspeedNeedle, {78, 219, 10, 63}},
-    {regionGaAltimeterFace, {320, 150, 142, 141}},
-    {regionBaroFont, {377 + 3 * 7, 197, 5, 7}},
-    {regionGaAltimeterShortHand, {386, 209, 10, 56}},
-    {regionGaAltimeterLongHand, {387, 205, 8, 67}},
-    {regionGaTurnCoordinatorFace, {15, 10, 140, 140}},
-    {regionGaTurnSymbol, {43, 79, 81, 16}},
-    {regionGaSlipBallTube, {48, 50, 70, 17}},
-    {regionSlipBall, {77, 51, 13, 13}},
-    {regionGaHeadingFace, {165, 10, 140, 140}},
-    {regionCompassCard, {177, 28, 112, 112}},
-    {regionGaHeadingBug, {228, 133, 10, 7}},
-    {regionGaHeadingOverlay, {176, 25, 114, 116}},
-    {regionGaVerticalSpeedFace, {320, 10, 140, 140}},
-    {regionGaVerticalSpeedNeedle, {383, 77, 10, 59}},
-    {regionGaStallLampBase, {330, 288, 35, 22}},
-    {regionGaParkingBrakeLampBase, {375, 295, 45, 14}},
-    {regionGaMarkerLampBase, {56, 290, 60, 21}},
+    {region::gaAttitudeBall, {172, 184, 128, 100}},
+    {region::gaRollOverlay, {171, 168, 128, 128}},
+    {region::gaBackground, {0, 0, 475, 320}},
+    {region::gaAttitudeSymbol, {205, 202, 62, 30}},
+    {region::gaAttitudeBezel, {155, 150, 164, 158}},
+    {region::gaAirspeedFace, {15, 150, 140, 140}},
+    {region::gaAirspeedNeedle, {78, 219, 10, 63}},
+    {region::gaAltimeterFace, {320, 150, 142, 141}},
+    {region::baroFontZero, {377 + 3 * 7, 197, 5, 7}},
+    {region::gaAltimeterShortHand, {386, 209, 10, 56}},
+    {region::gaAltimeterLongHand, {387, 205, 8, 67}},
+    {region::gaTurnCoordinatorFace, {15, 10, 140, 140}},
+    {region::gaTurnSymbol, {43, 79, 81, 16}},
+    {region::gaSlipBallTube, {48, 50, 70, 17}},
+    {region::slipBall, {77, 51, 13, 13}},
+    {region::gaHeadingFace, {165, 10, 140, 140}},
+    {region::compassCard, {177, 28, 112, 112}},
+    {region::gaHeadingBug, {228, 133, 10, 7}},
+    {region::gaHeadingOverlay, {176, 25, 114, 116}},
+    {region::gaVerticalSpeedFace, {320, 10, 140, 140}},
+    {region::gaVerticalSpeedNeedle, {383, 77, 10, 59}},
+    {region::gaStallLampBase, {330, 288, 35, 22}},
+    {region::gaParkingBrakeLampBase, {375, 295, 45, 14}},
+    {region::gaMarkerLampBase, {56, 290, 60, 21}},
 };
 
-bool isRegion(const Quad& quad, AtlasRegionId region) {
-    const AtlasRegion& r = atlasRegions[region];
+bool isRegion(const Quad& quad, const region::Region& r) {
     return quad.showsRegion(r.s0, r.t0, r.s1, r.t1);
+}
+
+// The baro font's glyphs stand side by side, 6 atlas units apart: '0' at s 26 to 31, '9' at s 80
+// to 85, all at t 342 to 349.
+bool isBaroGlyph(const Quad& quad) {
+    return quad.t0 == 342 && quad.t1 == 349 && quad.s0 >= 26 && quad.s1 <= 85;
 }
 
 // The barometer window as text: one character per 7-unit cell from x 377, a blank where no glyph
 // is drawn. Glyphs are recognised by their cell in the baro font's strip.
 std::string readBarometer(const DrawRecords& frame) {
-    const AtlasRegion& font = atlasRegions[regionBaroFont];
     std::string text(4, ' ');
     for (const Quad& quad : frame.quads) {
-        const bool inStrip = quad.t0 == font.t0 && quad.t1 == font.t1 && quad.s0 >= font.s0 &&
-                             quad.s1 <= font.s0 + font.stepS * (font.cells - 1) + 5;
-        if (!inStrip) {
+        if (!isBaroGlyph(quad)) {
             continue;
         }
-        const int digit = static_cast<int>(quad.s0 - font.s0) / font.stepS;
+        const int digit = static_cast<int>(quad.s0 - 26) / 6;
         EXPECT_EQ(quad.s1 - quad.s0, 5.0);
-        EXPECT_EQ(quad.s0, font.s0 + font.stepS * digit) << "glyph off its cell";
+        EXPECT_EQ(quad.s0, 26.0 + 6.0 * digit) << "glyph off its cell";
         const PlacedRect rect = placedRect(quad);
         EXPECT_EQ(rect.y, 197.0);
         EXPECT_EQ(rect.w, 5.0);
@@ -93,7 +95,7 @@ TEST_F(GaPanelTest, AtRestEverySpriteSitsInItsPlaceInDrawingOrder) {
     EXPECT_TRUE(frame.problems.empty());
     ASSERT_EQ(frame.quads.size(), std::size(panelAtRest));
     for (size_t i = 0; i < frame.quads.size(); ++i) {
-        SCOPED_TRACE(atlasRegions[panelAtRest[i].region].name);
+        SCOPED_TRACE(panelAtRest[i].region.name);
         EXPECT_TRUE(isRegion(frame.quads[i], panelAtRest[i].region));
         EXPECT_EQ(placedRect(frame.quads[i]), panelAtRest[i].rect);
         EXPECT_TRUE(frame.quads[i].textured);
@@ -168,7 +170,7 @@ TEST_F(GaPanelTest, AirspeedNeedleSteps6DegreesAt120Knots) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.kts << " kt");
         simhost::setFloat(ref::airspeedKts, c.kts);
-        const Quad needle = onlyQuadOf(drawFrame(), regionGaAirspeedNeedle);
+        const Quad needle = onlyQuadOf(drawFrame(), region::gaAirspeedNeedle);
         ASSERT_EQ(needle.rotations.size(), 1u);
         EXPECT_EQ(needle.rotationAngle(), c.theta);
         EXPECT_EQ(needle.rotations[0].pivot.x, 83.0);
@@ -176,7 +178,7 @@ TEST_F(GaPanelTest, AirspeedNeedleSteps6DegreesAt120Knots) {
     }
     // Just above 120 kt the needle is already past 211 degrees.
     simhost::setFloat(ref::airspeedKts, 120.0001f);
-    const float theta = onlyQuadOf(drawFrame(), regionGaAirspeedNeedle).rotationAngle();
+    const float theta = onlyQuadOf(drawFrame(), region::gaAirspeedNeedle).rotationAngle();
     EXPECT_LT(theta, 360.0f - 211.0f);
     EXPECT_GT(theta, 360.0f - 211.001f);
 }
@@ -204,8 +206,8 @@ TEST_F(GaPanelTest, AltimeterHandsTurn36DegreesPerThousandAndPerHundred) {
         SCOPED_TRACE(testing::Message() << c.feet << " ft");
         simhost::setFloat(ref::altitudeFt, c.feet);
         const DrawRecords frame = drawFrame();
-        const Quad shortHand = onlyQuadOf(frame, regionGaAltimeterShortHand);
-        const Quad longHand = onlyQuadOf(frame, regionGaAltimeterLongHand);
+        const Quad shortHand = onlyQuadOf(frame, region::gaAltimeterShortHand);
+        const Quad longHand = onlyQuadOf(frame, region::gaAltimeterLongHand);
         ASSERT_EQ(shortHand.rotations.size(), 1u);
         ASSERT_EQ(longHand.rotations.size(), 1u);
         EXPECT_EQ(shortHand.rotationAngle(), c.shortTheta);
@@ -226,8 +228,10 @@ TEST_F(GaPanelTest, AltimeterPegsJustBelow10000FeetAbove) {
         SCOPED_TRACE(testing::Message() << feet << " ft");
         simhost::setFloat(ref::altitudeFt, feet);
         const DrawRecords frame = drawFrame();
-        EXPECT_EQ(onlyQuadOf(frame, regionGaAltimeterShortHand).rotationAngle(), 3.0517578125e-05f);
-        EXPECT_EQ(onlyQuadOf(frame, regionGaAltimeterLongHand).rotationAngle(), 0.000335693359375f);
+        EXPECT_EQ(onlyQuadOf(frame, region::gaAltimeterShortHand).rotationAngle(),
+                  3.0517578125e-05f);
+        EXPECT_EQ(onlyQuadOf(frame, region::gaAltimeterLongHand).rotationAngle(),
+                  0.000335693359375f);
     }
 }
 
@@ -235,8 +239,8 @@ TEST_F(GaPanelTest, EachAltimeterHandTurnsInItsOwnGroup) {
     // 2300 ft: the short hand 82.8 degrees clockwise, the long hand 108.
     simhost::setFloat(ref::altitudeFt, 2300);
     const DrawRecords frame = drawFrame();
-    const Quad shortHand = onlyQuadOf(frame, regionGaAltimeterShortHand);
-    const Quad longHand = onlyQuadOf(frame, regionGaAltimeterLongHand);
+    const Quad shortHand = onlyQuadOf(frame, region::gaAltimeterShortHand);
+    const Quad longHand = onlyQuadOf(frame, region::gaAltimeterLongHand);
     // The long hand's rotation replaces the short hand's; it is not added to it.
     EXPECT_NEAR(shortHand.matrixAngle, -82.8, 1e-4);
     EXPECT_NEAR(longHand.matrixAngle, -108.0, 1e-4);
@@ -248,15 +252,28 @@ TEST_F(GaPanelTest, VerticalSpeedNeedlePointsLeftAtZeroAndRightBeyond3750) {
         float theta;
     };
     const Case cases[] = {
-        {-6000, 270}, {-5000, 270}, {-2000, 200}, {-1000, 160}, {-500, 125}, {0, 90},
-        {500, 55},    {1000, 20},   {2000, -20},  {3750, -90},  {5000, -90},
+        {-6000, 270},
+        {-5000, 270},
+        {-2000, 200},
+        {-1000, 160},
+        {-500, 125},
+        {0, 90},
+        {500, 55},
+        {1000, 20},
+        {2000, -20},
+        {3750, -90},
+        {5000, -90},
+        // u = |fpm| / 1000 in single precision, then 70 x u or 30 + 40 x u, each step rounded
+        {700, 41},
+        {1005, 19.800003051757812f},
+        {-1005, 160.1999969482422f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.fpm << " ft/min");
         simhost::setFloat(ref::verticalSpeedFpm, c.fpm);
-        const Quad needle = onlyQuadOf(drawFrame(), regionGaVerticalSpeedNeedle);
+        const Quad needle = onlyQuadOf(drawFrame(), region::gaVerticalSpeedNeedle);
         ASSERT_EQ(needle.rotations.size(), 1u);
-        EXPECT_FLOAT_EQ(needle.rotationAngle(), c.theta);
+        EXPECT_EQ(needle.rotationAngle(), c.theta);
         EXPECT_EQ(needle.rotations[0].pivot.x, 387.0);
         EXPECT_EQ(needle.rotations[0].pivot.y, 82.0);
     }
@@ -271,7 +288,7 @@ TEST_F(GaPanelTest, TurnSymbolTurnsAgainstTheRateUpTo60Degrees) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "turn rate " << c.rate);
         simhost::setFloat(ref::turnRate, c.rate);
-        const Quad symbol = onlyQuadOf(drawFrame(), regionGaTurnSymbol);
+        const Quad symbol = onlyQuadOf(drawFrame(), region::gaTurnSymbol);
         ASSERT_EQ(symbol.rotations.size(), 1u);
         EXPECT_EQ(symbol.rotationAngle(), c.theta);
         EXPECT_EQ(symbol.rotations[0].pivot.x, 82.0);
@@ -293,8 +310,8 @@ TEST_F(GaPanelTest, CompassCardAndBugTurnAboutTheCardCentreUnwrapped) {
         simhost::setFloat(ref::headingMag, c.heading);
         simhost::setFloat(ref::headingBug, c.bug);
         const DrawRecords frame = drawFrame();
-        const Quad card = onlyQuadOf(frame, regionCompassCard);
-        const Quad bug = onlyQuadOf(frame, regionGaHeadingBug);
+        const Quad card = onlyQuadOf(frame, region::compassCard);
+        const Quad bug = onlyQuadOf(frame, region::gaHeadingBug);
         ASSERT_EQ(card.rotations.size(), 1u);
         ASSERT_EQ(bug.rotations.size(), 1u);
         EXPECT_EQ(card.rotationAngle(), c.cardTheta);
@@ -309,8 +326,8 @@ TEST_F(GaPanelTest, CompassCardAndBugTurnAboutTheCardCentreUnwrapped) {
 TEST_F(GaPanelTest, BallAndRollOverlayTurnTogetherWithRoll) {
     simhost::setFloat(ref::roll, 30.0f);
     const DrawRecords frame = drawFrame();
-    const Quad ball = onlyQuadOf(frame, regionGaAttitudeBall);
-    const Quad overlay = onlyQuadOf(frame, regionGaRollOverlay);
+    const Quad ball = onlyQuadOf(frame, region::gaAttitudeBall);
+    const Quad overlay = onlyQuadOf(frame, region::gaRollOverlay);
     for (const Quad* quad : {&ball, &overlay}) {
         ASSERT_EQ(quad->rotations.size(), 1u);
         EXPECT_EQ(quad->rotationAngle(), 30.0f);
@@ -324,7 +341,7 @@ TEST_F(GaPanelTest, BallAndRollOverlayTurnTogetherWithRoll) {
         EXPECT_NE(calls[i].name, "glPushMatrix");
     }
     // The background is drawn unturned after them.
-    EXPECT_TRUE(onlyQuadOf(frame, regionGaBackground).rotations.empty());
+    EXPECT_TRUE(onlyQuadOf(frame, region::gaBackground).rotations.empty());
 }
 
 TEST_F(GaPanelTest, PitchScrollsTheBallOneAtlasUnitPerDegreeWithinLimits) {
@@ -346,13 +363,12 @@ TEST_F(GaPanelTest, PitchScrollsTheBallOneAtlasUnitPerDegreeWithinLimits) {
             << ball.s0 << " " << ball.t0 << " " << ball.s1 << " " << ball.t1;
         EXPECT_EQ(placedRect(ball), (PlacedRect{172, 184, 128, 100})) << "the quad stays in place";
     }
-    // A fractional pitch is added in texture coordinates, in single precision.
+    // A fractional pitch is added in texture coordinates, in single precision: 0.3f / 1024 added
+    // to 527 / 1024 rounds to 0.514941394329071 (527.2999877929688 atlas units), not 527.3.
     simhost::setFloat(ref::pitch, 0.3f);
     const Quad ball = drawFrame().quads.at(0);
-    const float t0 = 527.0f / 1024.0f + 0.3f / 1024.0f;
-    const float t1 = 627.0f / 1024.0f + 0.3f / 1024.0f;
-    EXPECT_EQ(ball.t0, static_cast<double>(t0) * 1024.0);
-    EXPECT_EQ(ball.t1, static_cast<double>(t1) * 1024.0);
+    EXPECT_EQ(ball.t0, 527.2999877929688);
+    EXPECT_EQ(ball.t1, 627.2999877929688);
 }
 
 TEST_F(GaPanelTest, SlipBallMovesThreeUnitsLeftPerUnitOfSlip) {
@@ -364,7 +380,7 @@ TEST_F(GaPanelTest, SlipBallMovesThreeUnitsLeftPerUnitOfSlip) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "slip " << c.slip);
         simhost::setFloat(ref::slip, c.slip);
-        const Quad ball = onlyQuadOf(drawFrame(), regionSlipBall);
+        const Quad ball = onlyQuadOf(drawFrame(), region::slipBall);
         EXPECT_EQ(placedRect(ball), (PlacedRect{c.x, 51, 13, 13}));
         EXPECT_TRUE(ball.rotations.empty());
     }
@@ -375,24 +391,29 @@ TEST_F(GaPanelTest, LampsLightOnNonZeroAndOneMarkerAtATime) {
         int stall;
         float brake;
         int outer, middle, inner;
-        std::vector<AtlasRegionId> lit;
+        std::vector<const region::Region*> lit;
     };
     const Case cases[] = {
         {0, 0, 0, 0, 0, {}},
-        {1, 0, 0, 0, 0, {regionStallLampLit}},
-        {-3, 0, 0, 0, 0, {regionStallLampLit}},
-        {0, 0.01f, 0, 0, 0, {regionParkingBrakeLampLit}},
-        {0, -0.1f, 0, 0, 0, {regionParkingBrakeLampLit}},
-        {0, 0, 1, 0, 0, {regionOuterMarkerLamp}},
-        {0, 0, 1, 0, 1, {regionOuterMarkerLamp}},
-        {0, 0, 1, 1, 1, {regionOuterMarkerLamp}},
-        {0, 0, 0, 2, 1, {regionMiddleMarkerLamp}},
-        {0, 0, 0, 0, -1, {regionInnerMarkerLamp}},
-        {1, 1, 0, 1, 0, {regionStallLampLit, regionParkingBrakeLampLit, regionMiddleMarkerLamp}},
+        {1, 0, 0, 0, 0, {&region::stallLampLit}},
+        {-3, 0, 0, 0, 0, {&region::stallLampLit}},
+        {0, 0.01f, 0, 0, 0, {&region::parkingBrakeLampLit}},
+        {0, -0.1f, 0, 0, 0, {&region::parkingBrakeLampLit}},
+        {0, 0, 1, 0, 0, {&region::outerMarkerLamp}},
+        {0, 0, 1, 0, 1, {&region::outerMarkerLamp}},
+        {0, 0, 1, 1, 1, {&region::outerMarkerLamp}},
+        {0, 0, 0, 2, 1, {&region::middleMarkerLamp}},
+        {0, 0, 0, 0, -1, {&region::innerMarkerLamp}},
+        {1,
+         1,
+         0,
+         1,
+         0,
+         {&region::stallLampLit, &region::parkingBrakeLampLit, &region::middleMarkerLamp}},
     };
-    const AtlasRegionId lamps[] = {regionStallLampLit, regionParkingBrakeLampLit,
-                                   regionOuterMarkerLamp, regionMiddleMarkerLamp,
-                                   regionInnerMarkerLamp};
+    const region::Region* lamps[] = {&region::stallLampLit, &region::parkingBrakeLampLit,
+                                     &region::outerMarkerLamp, &region::middleMarkerLamp,
+                                     &region::innerMarkerLamp};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "stall " << c.stall << ", brake " << c.brake
                                         << ", markers " << c.outer << c.middle << c.inner);
@@ -402,14 +423,14 @@ TEST_F(GaPanelTest, LampsLightOnNonZeroAndOneMarkerAtATime) {
         simhost::setInt(ref::middleMarker, c.middle);
         simhost::setInt(ref::innerMarker, c.inner);
         const DrawRecords frame = drawFrame();
-        for (AtlasRegionId lamp : lamps) {
+        for (const region::Region* lamp : lamps) {
             const bool expectLit = std::find(c.lit.begin(), c.lit.end(), lamp) != c.lit.end();
-            EXPECT_EQ(quadsOf(frame, lamp).size(), expectLit ? 1u : 0u) << atlasRegions[lamp].name;
+            EXPECT_EQ(quadsOf(frame, *lamp).size(), expectLit ? 1u : 0u) << lamp->name;
         }
         // The bases are always there.
-        EXPECT_EQ(quadsOf(frame, regionGaStallLampBase).size(), 1u);
-        EXPECT_EQ(quadsOf(frame, regionGaParkingBrakeLampBase).size(), 1u);
-        EXPECT_EQ(quadsOf(frame, regionGaMarkerLampBase).size(), 1u);
+        EXPECT_EQ(quadsOf(frame, region::gaStallLampBase).size(), 1u);
+        EXPECT_EQ(quadsOf(frame, region::gaParkingBrakeLampBase).size(), 1u);
+        EXPECT_EQ(quadsOf(frame, region::gaMarkerLampBase).size(), 1u);
     }
 }
 
@@ -417,27 +438,27 @@ TEST_F(GaPanelTest, LitLampsSitOverTheirBases) {
     simhost::setInt(ref::stallWarning, 1);
     simhost::setFloat(ref::parkingBrake, 1);
     const DrawRecords frame = drawFrame();
-    const Quad stall = onlyQuadOf(frame, regionStallLampLit);
-    const Quad brake = onlyQuadOf(frame, regionParkingBrakeLampLit);
+    const Quad stall = onlyQuadOf(frame, region::stallLampLit);
+    const Quad brake = onlyQuadOf(frame, region::parkingBrakeLampLit);
     // The stall lamp stretches a 22-unit region over 26 panel units.
     EXPECT_EQ(placedRect(stall), (PlacedRect{335, 293, 26, 13}));
     EXPECT_EQ(placedRect(brake), (PlacedRect{378, 297, 41, 10}));
-    EXPECT_GT(stall.traceIndex, onlyQuadOf(frame, regionGaStallLampBase).traceIndex);
-    EXPECT_GT(brake.traceIndex, onlyQuadOf(frame, regionGaParkingBrakeLampBase).traceIndex);
+    EXPECT_GT(stall.traceIndex, onlyQuadOf(frame, region::gaStallLampBase).traceIndex);
+    EXPECT_GT(brake.traceIndex, onlyQuadOf(frame, region::gaParkingBrakeLampBase).traceIndex);
 
     const PlacedRect markers[] = {{69, 297, 11, 9}, {80, 297, 11, 9}, {91, 297, 11, 9}};
     const char* refs[] = {ref::outerMarker, ref::middleMarker, ref::innerMarker};
-    const AtlasRegionId regions[] = {regionOuterMarkerLamp, regionMiddleMarkerLamp,
-                                     regionInnerMarkerLamp};
+    const region::Region* regions[] = {&region::outerMarkerLamp, &region::middleMarkerLamp,
+                                       &region::innerMarkerLamp};
     for (int i = 0; i < 3; ++i) {
         simhost::setInt(ref::outerMarker, 0);
         simhost::setInt(ref::middleMarker, 0);
         simhost::setInt(ref::innerMarker, 0);
         simhost::setInt(refs[i], 1);
         const DrawRecords lit = drawFrame();
-        EXPECT_EQ(placedRect(onlyQuadOf(lit, regions[i])), markers[i]) << refs[i];
-        EXPECT_GT(onlyQuadOf(lit, regions[i]).traceIndex,
-                  onlyQuadOf(lit, regionGaMarkerLampBase).traceIndex);
+        EXPECT_EQ(placedRect(onlyQuadOf(lit, *regions[i])), markers[i]) << refs[i];
+        EXPECT_GT(onlyQuadOf(lit, *regions[i]).traceIndex,
+                  onlyQuadOf(lit, region::gaMarkerLampBase).traceIndex);
     }
 }
 
@@ -461,10 +482,10 @@ TEST_F(GaPanelTest, GearLampsCompareExactly) {
         simhost::setFloatArray(ref::gearDeploy, ratios);
         const DrawRecords frame = drawFrame();
         std::vector<PlacedRect> down, moving;
-        for (const Quad& q : quadsOf(frame, regionGearLampDown)) {
+        for (const Quad& q : quadsOf(frame, region::gearLampDown)) {
             down.push_back(placedRect(q));
         }
-        for (const Quad& q : quadsOf(frame, regionGearLampTransit)) {
+        for (const Quad& q : quadsOf(frame, region::gearLampTransit)) {
             moving.push_back(placedRect(q));
         }
         std::vector<PlacedRect> expectDown, expectMoving;
@@ -519,16 +540,15 @@ TEST_F(GaPanelTest, BarometerReadsEveryHundredthAsSet) {
 TEST_F(GaPanelTest, BarometerDigitsLieUnderTheHands) {
     simhost::setFloat(ref::baroInHg, 29.92f);
     const DrawRecords frame = drawFrame();
-    const AtlasRegion& font = atlasRegions[regionBaroFont];
     size_t lastGlyph = 0;
     for (const Quad& quad : frame.quads) {
-        if (quad.t0 == font.t0 && quad.t1 == font.t1 && quad.s1 < 100) {
+        if (isBaroGlyph(quad)) {
             lastGlyph = std::max(lastGlyph, quad.traceIndex);
             EXPECT_TRUE(quad.rotations.empty());
         }
     }
-    EXPECT_GT(lastGlyph, onlyQuadOf(frame, regionGaAltimeterFace).traceIndex);
-    EXPECT_LT(lastGlyph, onlyQuadOf(frame, regionGaAltimeterShortHand).traceIndex);
+    EXPECT_GT(lastGlyph, onlyQuadOf(frame, region::gaAltimeterFace).traceIndex);
+    EXPECT_LT(lastGlyph, onlyQuadOf(frame, region::gaAltimeterShortHand).traceIndex);
 }
 
 TEST_F(GaPanelTest, AtScaleTwoTheWholePanelScalesAboutTheScreenOrigin) {
@@ -544,13 +564,13 @@ TEST_F(GaPanelTest, AtScaleTwoTheWholePanelScalesAboutTheScreenOrigin) {
     simhost::sendMouse(window, 21 + 5, 41 + 5, 3);
 
     const DrawRecords frame = drawFrame();
-    const Quad needle = onlyQuadOf(frame, regionGaAirspeedNeedle);
+    const Quad needle = onlyQuadOf(frame, region::gaAirspeedNeedle);
     ASSERT_EQ(needle.rotations.size(), 1u);
     EXPECT_EQ(needle.rotations[0].pivot.x, 93.0);
     EXPECT_EQ(needle.rotations[0].pivot.y, 244.0);
     EXPECT_NEAR(needle.rotations[0].screenPivot.x, 186.0, 1e-3);
     EXPECT_NEAR(needle.rotations[0].screenPivot.y, 488.0, 1e-3);
-    const Quad background = onlyQuadOf(frame, regionGaBackground);
+    const Quad background = onlyQuadOf(frame, region::gaBackground);
     EXPECT_NEAR(background.left(), 20.0, 1e-3);
     EXPECT_NEAR(background.right(), 970.0, 1e-3);
     EXPECT_NEAR(background.bottom(), 40.0, 1e-3);

@@ -16,37 +16,11 @@ using simhost::Quad;
 
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 
-struct Region {
-    double s0, t0, s1, t1;
-};
-
-constexpr Region rollPointer = {175, 381, 184, 388};
-constexpr Region directorBar = {86, 373, 150, 383};
-constexpr Region symbolWithDirector = {96, 361, 139, 371};
-constexpr Region symbolWide = {2, 364, 76, 374};
-constexpr Region verticalSpeedNeedle = {185, 379, 224, 382};
-constexpr Region face = {515, 542, 893, 724};
-constexpr Region airspeedBox = {269, 405, 296, 432};
-constexpr Region compassCard = {125, 452, 237, 564};
-constexpr Region courseNeedle = {405, 200, 415, 305};
-constexpr Region deviationScale = {447, 249, 505, 255};
-constexpr Region deviationBar = {421, 224, 423, 274};
-constexpr Region courseMarker = {439, 325, 451, 332};
-constexpr Region slipBall = {7, 265, 20, 278};
-constexpr Region parkingBrakeLamp = {932, 999, 973, 1009};
-constexpr Region stallLamp = {431, 363, 453, 376};
-constexpr Region outerMarkerLamp = {932, 989, 943, 998};
-constexpr Region middleMarkerLamp = {944, 989, 955, 998};
-constexpr Region innerMarkerLamp = {956, 989, 967, 998};
-constexpr Region glideslopePointer = {486, 326, 492, 331};
-constexpr Region gearDown = {320, 422, 327, 429};
-constexpr Region gearTransit = {329, 422, 336, 429};
-
-const Quad* find(const DrawRecords& records, const Region& r) {
+const Quad* find(const DrawRecords& records, const region::Region& r) {
     return records.findQuad(r.s0, r.t0, r.s1, r.t1);
 }
 
-std::vector<Quad> all(const DrawRecords& records, const Region& r) {
+std::vector<Quad> all(const DrawRecords& records, const region::Region& r) {
     return records.quadsShowing(r.s0, r.t0, r.s1, r.t1);
 }
 
@@ -62,7 +36,7 @@ const Quad* findPitchLadder(const DrawRecords& records) {
 
 void expectTurnedAbout(const Quad& quad, float angle, double pivotX, double pivotY) {
     ASSERT_EQ(quad.rotations.size(), 1u);
-    EXPECT_FLOAT_EQ(quad.rotationAngle(), angle);
+    EXPECT_EQ(quad.rotationAngle(), angle);
     EXPECT_EQ(quad.rotations[0].pivot.x, pivotX);
     EXPECT_EQ(quad.rotations[0].pivot.y, pivotY);
 }
@@ -107,22 +81,22 @@ TEST_F(GlassFrame, LadderAndRollPointerTurnTogetherInsideTheAttitudeBox) {
     set("sim/flightmodel/position/phi", -30.0f);
     const DrawRecords records = frame();
     const Quad* ladder = findPitchLadder(records);
-    const Quad* pointer = find(records, rollPointer);
+    const Quad* pointer = find(records, region::glassRollPointer);
     ASSERT_NE(ladder, nullptr);
     ASSERT_NE(pointer, nullptr);
     expectTurnedAbout(*ladder, -30.0f, 239, 96);
     expectTurnedAbout(*pointer, -30.0f, 239, 96);
     EXPECT_TRUE(pointer->scissored);
     // Nothing after the attitude display is clipped by its box.
-    EXPECT_FALSE(find(records, face)->scissored);
+    EXPECT_FALSE(find(records, region::glassFace)->scissored);
 }
 
 TEST_F(GlassFrame, FlightDirectorOffDrawsOnlyTheWideSymbol) {
     set("sim/cockpit2/autopilot/flight_director_pitch_deg", 5.0f);
     const DrawRecords records = frame();
-    EXPECT_EQ(find(records, directorBar), nullptr);
-    EXPECT_EQ(find(records, symbolWithDirector), nullptr);
-    const Quad* symbol = find(records, symbolWide);
+    EXPECT_EQ(find(records, region::glassDirectorBar), nullptr);
+    EXPECT_EQ(find(records, region::glassSymbolWithDirector), nullptr);
+    const Quad* symbol = find(records, region::glassSymbolWide);
     ASSERT_NE(symbol, nullptr);
     EXPECT_EQ(symbol->left(), 202);
     EXPECT_EQ(symbol->right(), 276);
@@ -134,15 +108,15 @@ TEST_F(GlassFrame, FlightDirectorBarIsLimitedAndTurnsAboutItsOwnPivot) {
     set("sim/cockpit2/autopilot/flight_director_pitch_deg", 25.0f);
     set("sim/cockpit2/autopilot/flight_director_roll_deg", 15.0f);
     const DrawRecords records = frame();
-    EXPECT_EQ(find(records, symbolWide), nullptr);
-    const Quad* bar = find(records, directorBar);
+    EXPECT_EQ(find(records, region::glassSymbolWide), nullptr);
+    const Quad* bar = find(records, region::glassDirectorBar);
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->vertices[1].y, 97); // the bottom-left vertex, before the turn
     EXPECT_EQ(bar->vertices[1].x, 207);
     expectTurnedAbout(*bar, -15.0f, 239, 88);
     EXPECT_FALSE(bar->scissored);
 
-    const Quad* symbol = find(records, symbolWithDirector);
+    const Quad* symbol = find(records, region::glassSymbolWithDirector);
     ASSERT_NE(symbol, nullptr);
     EXPECT_TRUE(symbol->rotations.empty());
     EXPECT_EQ(symbol->left(), 217.5);
@@ -150,7 +124,7 @@ TEST_F(GlassFrame, FlightDirectorBarIsLimitedAndTurnsAboutItsOwnPivot) {
     EXPECT_GT(symbol->traceIndex, bar->traceIndex);
 
     set("sim/cockpit2/autopilot/flight_director_pitch_deg", -25.0f);
-    EXPECT_EQ(find(frame(), directorBar)->vertices[1].y, 77);
+    EXPECT_EQ(find(frame(), region::glassDirectorBar)->vertices[1].y, 77);
 }
 
 // ---- vertical speed -----------------------------------------------------------------------------
@@ -168,7 +142,7 @@ class VerticalSpeedNeedle : public GlassFrame, public ::testing::WithParamInterf
 TEST_P(VerticalSpeedNeedle, TurnsAboutItsRightEnd) {
     set(glasstest::verticalSpeed, GetParam().fpm);
     const DrawRecords records = frame();
-    const Quad* needle = find(records, verticalSpeedNeedle);
+    const Quad* needle = find(records, region::glassVerticalSpeedNeedle);
     ASSERT_NE(needle, nullptr);
     expectTurnedAbout(*needle, GetParam().angle, 375, 93);
     EXPECT_EQ(needle->vertices[0].x, 375); // pointing left from the pivot at its right end
@@ -181,6 +155,18 @@ INSTANTIATE_TEST_SUITE_P(Mapping, VerticalSpeedNeedle,
                                            NeedleCase{1500, -48.5f}, NeedleCase{2000, -57},
                                            NeedleCase{-3000, 61}, NeedleCase{4000, -65},
                                            NeedleCase{6000, -69}));
+
+// m = |fpm / 1000| in single precision, m - 1, m - 2 or m - 4 likewise; each slope's product and
+// its offset are summed exactly and the angle rounded once to single precision. 20 fpm is m =
+// 0.0199999995529651641845703125; at the other three the exact angle lies halfway between two
+// floats and rounds to the even one, so an offset or slope off by its last bit rounds the other
+// way.
+INSTANTIATE_TEST_SUITE_P(RoundedOnceToSinglePrecision, VerticalSpeedNeedle,
+                         ::testing::Values(NeedleCase{20, -0.7999999523162842f},
+                                           NeedleCase{-20, 0.7999999523162842f},
+                                           NeedleCase{1000.0018920898438f, -40.000030517578125f},
+                                           NeedleCase{-2000.00048828125f, 57.0f},
+                                           NeedleCase{4000.001953125f, -65.0f}));
 
 // The printed scale ends at 6000 ft/min: the needle stops there.
 INSTANTIATE_TEST_SUITE_P(
@@ -352,13 +338,13 @@ TEST_F(GlassFrame, HsiCardCourseAndMarkerTurnAboutTheCardCentre) {
     set("sim/cockpit2/radios/actuators/nav1_course_deg_mag_pilot", 45.0f);
     set("sim/cockpit2/radios/indicators/nav1_hdef_dots_pilot", 1.5f);
     const DrawRecords records = frame();
-    expectTurnedAbout(*find(records, compassCard), 90.0f, 74, 93);
-    expectTurnedAbout(*find(records, courseNeedle), 60.0f, 74, 93);
-    expectTurnedAbout(*find(records, deviationScale), 60.0f, 74, 93);
-    const Quad* bar = find(records, deviationBar);
+    expectTurnedAbout(*find(records, region::compassCard), 90.0f, 74, 93);
+    expectTurnedAbout(*find(records, region::glassCourseNeedle), 60.0f, 74, 93);
+    expectTurnedAbout(*find(records, region::glassDeviationScale), 60.0f, 74, 93);
+    const Quad* bar = find(records, region::glassDeviationBar);
     expectTurnedAbout(*bar, 60.0f, 74, 93);
     EXPECT_EQ(bar->vertices[1].x, 88); // 73 + 10 per dot, no limit
-    expectTurnedAbout(*find(records, courseMarker), 45.0f, 74, 93);
+    expectTurnedAbout(*find(records, region::glassCourseMarker), 45.0f, 74, 93);
 }
 
 struct HeadingCase {
@@ -444,7 +430,7 @@ TEST_F(GlassFrame, SlipBallIsLimitedAndGlideslopePointerIsNot) {
     for (const Case& c : {Case{0, 232.5}, Case{10, 219}, Case{-2, 238.5}, Case{-10, 246}}) {
         set("sim/flightmodel/misc/slip", c.value);
         const DrawRecords records = frame();
-        const Quad* ball = find(records, slipBall);
+        const Quad* ball = find(records, region::slipBall);
         ASSERT_NE(ball, nullptr);
         EXPECT_EQ(ball->left(), c.position) << "slip " << c.value;
         EXPECT_EQ(ball->bottom(), 12.5);
@@ -452,7 +438,7 @@ TEST_F(GlassFrame, SlipBallIsLimitedAndGlideslopePointerIsNot) {
     for (const Case& c : {Case{0, 91.5}, Case{1, 71.5}, Case{-2.5f, 141.5}, Case{6, -28.5}}) {
         set("sim/cockpit2/radios/indicators/nav1_vdef_dots_pilot", c.value);
         const DrawRecords records = frame();
-        const Quad* pointer = find(records, glideslopePointer);
+        const Quad* pointer = find(records, region::glassGlideslopePointer);
         ASSERT_NE(pointer, nullptr);
         EXPECT_EQ(pointer->bottom(), c.position) << "vdef " << c.value;
         EXPECT_EQ(pointer->left(), 295);
@@ -463,13 +449,13 @@ TEST_F(GlassFrame, ParkingBrakeLampNeedsAStrictlyPositiveRatio) {
     for (float ratio : {0.01f, 1.0f}) {
         set("sim/cockpit2/controls/parking_brake_ratio", ratio);
         const DrawRecords records = frame();
-        const Quad* lamp = find(records, parkingBrakeLamp);
+        const Quad* lamp = find(records, region::parkingBrakeLampLit);
         ASSERT_NE(lamp, nullptr) << ratio;
         EXPECT_EQ(lamp->left(), 297);
     }
     for (float ratio : {0.0f, -0.1f, nan}) {
         set("sim/cockpit2/controls/parking_brake_ratio", ratio);
-        EXPECT_EQ(find(frame(), parkingBrakeLamp), nullptr) << ratio;
+        EXPECT_EQ(find(frame(), region::parkingBrakeLampLit), nullptr) << ratio;
     }
 }
 
@@ -479,16 +465,18 @@ TEST_F(GlassFrame, OneMarkerLampAtMostAndAStretchedStallLamp) {
     const char* inner = "sim/cockpit2/radios/indicators/inner_marker_lit";
     struct Case {
         int outer, middle, inner;
-        const Region* lit; // null: none
+        const region::Region* lit; // null: none
     };
-    for (const Case& c : {Case{1, 0, 1, &outerMarkerLamp}, Case{0, 1, 1, &middleMarkerLamp},
-                          Case{0, 0, -1, &innerMarkerLamp}, Case{0, 0, 0, nullptr}}) {
+    for (const Case& c :
+         {Case{1, 0, 1, &region::outerMarkerLamp}, Case{0, 1, 1, &region::middleMarkerLamp},
+          Case{0, 0, -1, &region::innerMarkerLamp}, Case{0, 0, 0, nullptr}}) {
         setInt(outer, c.outer);
         setInt(middle, c.middle);
         setInt(inner, c.inner);
         const DrawRecords records = frame();
         int lampsLit = 0;
-        for (const Region* lamp : {&outerMarkerLamp, &middleMarkerLamp, &innerMarkerLamp}) {
+        for (const region::Region* lamp :
+             {&region::outerMarkerLamp, &region::middleMarkerLamp, &region::innerMarkerLamp}) {
             lampsLit += static_cast<int>(all(records, *lamp).size());
         }
         EXPECT_EQ(lampsLit, c.lit ? 1 : 0);
@@ -497,10 +485,10 @@ TEST_F(GlassFrame, OneMarkerLampAtMostAndAStretchedStallLamp) {
         }
     }
 
-    EXPECT_EQ(find(frame(), stallLamp), nullptr);
+    EXPECT_EQ(find(frame(), region::stallLampLit), nullptr);
     setInt("sim/cockpit2/annunciators/stall_warning", 1);
     const DrawRecords records = frame();
-    const Quad* stall = find(records, stallLamp);
+    const Quad* stall = find(records, region::stallLampLit);
     ASSERT_NE(stall, nullptr);
     EXPECT_EQ(stall->left(), 340);
     EXPECT_EQ(stall->right(), 366); // a 22-unit region on 26 panel units
@@ -510,8 +498,8 @@ TEST_F(GlassFrame, OneMarkerLampAtMostAndAStretchedStallLamp) {
 TEST_F(GlassFrame, GearLampsCompareExactly) {
     simhost::setFloatArray("sim/flightmodel2/gear/deploy_ratio", {1.0f, 0.999f, 0.0f, 1.0f});
     DrawRecords records = frame();
-    std::vector<Quad> down = all(records, gearDown);
-    std::vector<Quad> transit = all(records, gearTransit);
+    std::vector<Quad> down = all(records, region::gearLampDown);
+    std::vector<Quad> transit = all(records, region::gearLampTransit);
     ASSERT_EQ(down.size(), 1u);
     ASSERT_EQ(transit.size(), 1u);
     EXPECT_EQ(down[0].left(), 349);
@@ -521,8 +509,8 @@ TEST_F(GlassFrame, GearLampsCompareExactly) {
 
     simhost::setFloatArray("sim/flightmodel2/gear/deploy_ratio", {0.0f, 0.0f, 1.5f});
     records = frame();
-    EXPECT_TRUE(all(records, gearDown).empty());
-    transit = all(records, gearTransit);
+    EXPECT_TRUE(all(records, region::gearLampDown).empty());
+    transit = all(records, region::gearLampTransit);
     ASSERT_EQ(transit.size(), 1u);
     EXPECT_EQ(transit[0].left(), 357);
 }
@@ -535,14 +523,14 @@ TEST_F(GlassFrame, LayersAreDrawnInThePanelsOrder) {
     // The face covers the attitude picture and the vertical-speed needle; the bands, tapes,
     // boxes, HSI, counters and lamps lie over the face.
     const size_t ladder = findPitchLadder(records)->traceIndex;
-    const size_t needle = find(records, verticalSpeedNeedle)->traceIndex;
-    const size_t panelFace = find(records, face)->traceIndex;
+    const size_t needle = find(records, region::glassVerticalSpeedNeedle)->traceIndex;
+    const size_t panelFace = find(records, region::glassFace)->traceIndex;
     const size_t firstBand = records.untexturedQuads().at(0).traceIndex;
     const size_t firstTick = records.lines.at(0).traceIndex;
-    const size_t box = find(records, airspeedBox)->traceIndex;
-    const size_t card = find(records, compassCard)->traceIndex;
-    const size_t ball = find(records, slipBall)->traceIndex;
-    const size_t stall = find(records, stallLamp)->traceIndex;
+    const size_t box = find(records, region::glassAirspeedBox)->traceIndex;
+    const size_t card = find(records, region::compassCard)->traceIndex;
+    const size_t ball = find(records, region::slipBall)->traceIndex;
+    const size_t stall = find(records, region::stallLampLit)->traceIndex;
     EXPECT_LT(ladder, needle);
     EXPECT_LT(needle, panelFace);
     EXPECT_LT(panelFace, firstBand);
@@ -552,7 +540,7 @@ TEST_F(GlassFrame, LayersAreDrawnInThePanelsOrder) {
     EXPECT_LT(card, ball);
     EXPECT_LT(ball, stall);
 
-    const Quad* panel = find(records, face);
+    const Quad* panel = find(records, region::glassFace);
     EXPECT_EQ(panel->right() - panel->left(), 378);
     EXPECT_EQ(panel->top() - panel->bottom(), 182);
 }

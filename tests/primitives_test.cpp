@@ -73,15 +73,16 @@ TEST_F(PrimitivesTest, QuadRunsClockwiseFromBottomRightWithItsTextureCorners) {
         int originX, originY;
         float x, y;
         int w, h;
-        float s0, t0, s1, t1;
+        float s0, t0, s1, t1;           // atlas units, passed as texture coordinates (/ 1024)
+        float left, bottom, right, top; // panel units, the origin added
     };
     const Case cases[] = {
         // The quad (110, 70) to (115, 77) on a panel whose corner is (100, 50).
-        {100, 50, 10, 20, 5, 7, 26 / 1024.0f, 342 / 1024.0f, 31 / 1024.0f, 349 / 1024.0f},
-        {0, 0, 0.5f, -3.25f, 128, 100, 0.25f, 0.5f, 0.375f, 0.625f},
-        {-40, 7, 1, 2, 0, 0, 0, 0, 0, 0},
+        {100, 50, 10, 20, 5, 7, 26, 342, 31, 349, 110, 70, 115, 77},
+        {0, 0, 0.5f, -3.25f, 128, 100, 256, 512, 384, 640, 0.5f, -3.25f, 128.5f, 96.75f},
+        {-40, 7, 1, 2, 0, 0, 0, 0, 0, 0, -39, 9, -39, 9},
         // A region given backwards shows mirrored: the coordinates pass unchanged.
-        {3, 4, 0, 0, 10, 10, 0.5f, 0.25f, 0.125f, 0.0625f},
+        {3, 4, 0, 0, 10, 10, 512, 256, 128, 64, 3, 4, 13, 14},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "quad at " << c.x << ", " << c.y << " on origin "
@@ -89,7 +90,9 @@ TEST_F(PrimitivesTest, QuadRunsClockwiseFromBottomRightWithItsTextureCorners) {
         simhost::clearTrace();
         panelState.x = c.originX;
         panelState.y = c.originY;
-        drawAtlasQuad(c.x, c.y, c.w, c.h, c.s0, c.t0, c.s1, c.t1);
+        const float s0 = c.s0 / 1024.0f, t0 = c.t0 / 1024.0f;
+        const float s1 = c.s1 / 1024.0f, t1 = c.t1 / 1024.0f;
+        drawAtlasQuad(c.x, c.y, c.w, c.h, s0, t0, s1, t1);
 
         const std::vector<std::string> expected = {
             "glBegin",      "glTexCoord2f", "glVertex2f",   "glTexCoord2f", "glVertex2f",
@@ -97,14 +100,10 @@ TEST_F(PrimitivesTest, QuadRunsClockwiseFromBottomRightWithItsTextureCorners) {
         ASSERT_EQ(callNames(), expected);
         const std::vector<TraceCall>& calls = simhost::trace();
         EXPECT_EQ(calls[0].textArg(0), "GL_QUADS");
-        const float left = static_cast<float>(c.originX) + c.x;
-        const float bottom = static_cast<float>(c.originY) + c.y;
-        const float right = left + static_cast<float>(c.w);
-        const float top = bottom + static_cast<float>(c.h);
-        const float vertices[4][4] = {{c.s1, c.t0, right, bottom},
-                                      {c.s0, c.t0, left, bottom},
-                                      {c.s0, c.t1, left, top},
-                                      {c.s1, c.t1, right, top}};
+        const float vertices[4][4] = {{s1, t0, c.right, c.bottom},
+                                      {s0, t0, c.left, c.bottom},
+                                      {s0, t1, c.left, c.top},
+                                      {s1, t1, c.right, c.top}};
         for (int i = 0; i < 4; ++i) {
             const TraceCall& tex = calls[1 + 2 * i];
             const TraceCall& vertex = calls[2 + 2 * i];
