@@ -1,15 +1,15 @@
-// The GA panel: six round gauges, the annunciator lamps and the gear lamps, drawn from one
-// constant sprite table in drawing order. Needles and cards turn in rotated groups; the attitude
-// ball scrolls along t with pitch and the slip ball slides along x.
+// The GA panel: six round gauges, the annunciator lamps and the gear lamps, drawn from constant
+// sprite rows in drawing order. Needles and cards turn in rotated groups; the attitude ball
+// scrolls along t with pitch and the slip ball slides along x.
 //
-// Sections: limits and needle mappings | rotated groups | sprite conditions | sprite table |
-// drawGaPanel.
+// Sections: limits and needle mappings · the frame · sprite rows · drawGaPanel
 #include "render/ga_panel.h"
 
 #include "base/gl_api.h"
 #include "panel/panel_state.h"
 #include "render/atlas_regions.h"
 #include "render/primitives.h"
+#include "render/sprite_rows.h"
 #include "shell/flight_data.h"
 
 #include <cmath>
@@ -90,198 +90,79 @@ float computeVerticalSpeedAngle(float verticalSpeedFpm) {
     return verticalSpeedFpm < 0.0f ? -angle : angle;
 }
 
-// ---- rotated groups -----------------------------------------------------------------------------
+// ---- the frame --------------------------------------------------------------------------------
 // Each group's angle, as handed to glRotatef: positive is counter-clockwise, so the clockwise
 // needles turn by 360 minus their angle.
 
-float computeAttitudeTheta() {
-    return flightData.roll;
-}
-float computeAirspeedTheta() {
-    return 360.0f - computeAirspeedAngle(flightData.airspeedKts);
-}
-float computeShortHandTheta() {
-    return 360.0f - computeThousandsAngle(limitAltitudeFt(flightData.altitudeFt));
-}
-float computeLongHandTheta() {
-    return 360.0f - computeHundredsAngle(limitAltitudeFt(flightData.altitudeFt));
-}
-float computeTurnTheta() {
-    return -limitTurnRate(flightData.turnRate);
-}
-float computeCardTheta() {
-    return flightData.headingMag;
-}
-float computeBugTheta() {
-    return flightData.headingMag - flightData.headingBug;
-}
-float computeVerticalSpeedTheta() {
-    return 90.0f - computeVerticalSpeedAngle(flightData.verticalSpeedFpm);
+PanelFrame readGaFrame() {
+    PanelFrame frame = {};
+    float* angle = frame.groupAngle;
+    angle[indexOf(Group::gaAttitude)] = flightData.roll;
+    angle[indexOf(Group::gaAirspeed)] = 360.0f - computeAirspeedAngle(flightData.airspeedKts);
+    const float altitudeFt = limitAltitudeFt(flightData.altitudeFt);
+    angle[indexOf(Group::gaShortHand)] = 360.0f - computeThousandsAngle(altitudeFt);
+    angle[indexOf(Group::gaLongHand)] = 360.0f - computeHundredsAngle(altitudeFt);
+    angle[indexOf(Group::gaTurn)] = -limitTurnRate(flightData.turnRate);
+    angle[indexOf(Group::gaCard)] = flightData.headingMag;
+    angle[indexOf(Group::gaBug)] = flightData.headingMag - flightData.headingBug;
+    angle[indexOf(Group::gaVerticalSpeed)] =
+        90.0f - computeVerticalSpeedAngle(flightData.verticalSpeedFpm);
+    // One atlas unit per degree, added in texture coordinates.
+    frame.pitchOffset = limitPitch(flightData.pitch) / 1024.0f;
+    frame.slip = flightData.slip; // no limit: beyond about 9.5 the ball leaves its tube
+    decideConditions(frame);
+    return frame;
 }
 
-enum GaGroup {
-    noGroup,
-    attitude,
-    airspeed,
-    shortHand,
-    longHand,
-    turn,
-    card,
-    bug,
-    verticalSpeed,
-    groupCount
+// ---- sprite rows --------------------------------------------------------------------------------
+
+using C = Condition;
+using G = Group;
+using M = Move;
+
+// In drawing order, a later sprite over an earlier one; the barometer digits come between the
+// two tables. The stall lamp's two rows stretch their regions sideways.
+constexpr SpriteRow gaRowsToAltimeterFace[] = {
+    // region, x, y, w, h, condition, group, move
+    {regionGaAttitudeBall, 172, 184, 128, 100, C::always, G::gaAttitude, M::ballScroll},
+    {regionGaRollOverlay, 171, 168, 128, 128, C::always, G::gaAttitude, M::none},
+    {regionGaBackground, 0, 0, 0, 0, C::always, G::none, M::wholePanel},
+    {regionGaAttitudeSymbol, 205, 202, 62, 30, C::always, G::none, M::none},
+    {regionGaAttitudeBezel, 155, 150, 164, 158, C::always, G::none, M::none},
+    {regionGaAirspeedFace, 15, 150, 140, 140, C::always, G::none, M::none},
+    {regionGaAirspeedNeedle, 78, 219, 10, 63, C::always, G::gaAirspeed, M::none},
+    {regionGaAltimeterFace, 320, 150, 142, 141, C::always, G::none, M::none},
 };
 
-struct RotatedGroup {
-    double pivotX, pivotY; // panel-relative, panel units
-    float (*computeTheta)();
+constexpr SpriteRow gaRowsFromAltimeterHands[] = {
+    // region, x, y, w, h, condition, group, move
+    {regionGaAltimeterShortHand, 386, 209, 10, 56, C::always, G::gaShortHand, M::none},
+    {regionGaAltimeterLongHand, 387, 205, 8, 67, C::always, G::gaLongHand, M::none},
+    {regionGaTurnCoordinatorFace, 15, 10, 140, 140, C::always, G::none, M::none},
+    {regionGaTurnSymbol, 43, 79, 81, 16, C::always, G::gaTurn, M::none},
+    {regionGaSlipBallTube, 48, 50, 70, 17, C::always, G::none, M::none},
+    {regionSlipBall, 77, 51, 13, 13, C::always, G::none, M::slipBall},
+    {regionGaHeadingFace, 165, 10, 140, 140, C::always, G::none, M::none},
+    {regionCompassCard, 177, 28, 112, 112, C::always, G::gaCard, M::none},
+    {regionGaHeadingBug, 228, 133, 10, 7, C::always, G::gaBug, M::none},
+    {regionGaHeadingOverlay, 176, 25, 114, 116, C::always, G::none, M::none},
+    {regionGaVerticalSpeedFace, 320, 10, 140, 140, C::always, G::none, M::none},
+    {regionGaVerticalSpeedNeedle, 383, 77, 10, 59, C::always, G::gaVerticalSpeed, M::none},
+    {regionGaStallLampBase, 330, 288, 35, 22, C::always, G::none, M::none},
+    {regionStallLampLit, 335, 293, 26, 13, C::stallLit, G::none, M::none},
+    {regionGaParkingBrakeLampBase, 375, 295, 45, 14, C::always, G::none, M::none},
+    {regionParkingBrakeLampLit, 378, 297, 41, 10, C::parkingBrakeNotZero, G::none, M::none},
+    {regionGaMarkerLampBase, 56, 290, 60, 21, C::always, G::none, M::none},
+    {regionOuterMarkerLamp, 69, 297, 11, 9, C::outerMarkerLit, G::none, M::none},
+    {regionMiddleMarkerLamp, 80, 297, 11, 9, C::middleMarkerLit, G::none, M::none},
+    {regionInnerMarkerLamp, 91, 297, 11, 9, C::innerMarkerLit, G::none, M::none},
+    {regionGearLampDown, 308, 127, 7, 7, C::firstGearDown, G::none, M::none},
+    {regionGearLampTransit, 308, 127, 7, 7, C::firstGearInTransit, G::none, M::none},
+    {regionGearLampDown, 301, 111, 7, 7, C::secondGearDown, G::none, M::none},
+    {regionGearLampTransit, 301, 111, 7, 7, C::secondGearInTransit, G::none, M::none},
+    {regionGearLampDown, 316, 111, 7, 7, C::thirdGearDown, G::none, M::none},
+    {regionGearLampTransit, 316, 111, 7, 7, C::thirdGearInTransit, G::none, M::none},
 };
-
-constexpr RotatedGroup gaGroups[groupCount] = {
-    // pivot x, pivot y, theta
-    {0.0, 0.0, nullptr},
-    {236.0, 232.0, computeAttitudeTheta},
-    {83.0, 224.0, computeAirspeedTheta},
-    {391.0, 225.0, computeShortHandTheta},
-    {391.0, 225.0, computeLongHandTheta},
-    {82.0, 83.0, computeTurnTheta},
-    {233.0, 84.0, computeCardTheta},
-    {233.0, 84.0, computeBugTheta},
-    {387.0, 82.0, computeVerticalSpeedTheta},
-};
-
-// ---- sprite conditions --------------------------------------------------------------------------
-
-bool isAlways() {
-    return true;
-}
-bool isStallLit() {
-    return flightData.stallWarning != 0;
-}
-// Any non-zero value, a negative one too.
-bool isBrakeLit() {
-    return flightData.parkingBrake != 0.0f;
-}
-// At most one marker lamp: outer before middle before inner.
-bool isOuterLit() {
-    return flightData.outerMarker != 0;
-}
-bool isMiddleLit() {
-    return flightData.outerMarker == 0 && flightData.middleMarker != 0;
-}
-bool isInnerLit() {
-    return flightData.outerMarker == 0 && flightData.middleMarker == 0 &&
-           flightData.innerMarker != 0;
-}
-// Exactly 1 is down; exactly 0 is no lamp; anything else is in transit.
-bool isGearDown(int gear) {
-    return flightData.gearDeploy[gear] == 1.0f;
-}
-bool isGearInTransit(int gear) {
-    return flightData.gearDeploy[gear] != 1.0f && flightData.gearDeploy[gear] != 0.0f;
-}
-bool isGear1Down() {
-    return isGearDown(0);
-}
-bool isGear1Moving() {
-    return isGearInTransit(0);
-}
-bool isGear2Down() {
-    return isGearDown(1);
-}
-bool isGear2Moving() {
-    return isGearInTransit(1);
-}
-bool isGear3Down() {
-    return isGearDown(2);
-}
-bool isGear3Moving() {
-    return isGearInTransit(2);
-}
-
-// ---- sprite table -------------------------------------------------------------------------------
-
-// How a row reaches the screen beyond its fixed place.
-enum GaPlacement {
-    atRest,      // its region at x, y, w, h
-    pitchScroll, // region slid along t by one atlas unit per degree of limited pitch
-    slipSlide,   // x moves 3 panel units left per unit of slip
-    panelSize,   // w and h are the panel's own size
-    baroDigits,  // the barometer setting in the baro font at x, y
-};
-
-struct GaSprite {
-    AtlasRegionId region;
-    float x, y; // panel-relative bottom-left corner
-    int w, h;   // panel units; the stall lamp's two rows stretch their regions sideways
-    GaPlacement placement;
-    GaGroup group;
-    bool (*isShown)();
-};
-
-constexpr GaSprite gaSprites[] = {
-    // region, x, y, w, h, placement, group, shown
-    {regionGaAttitudeBall, 172, 184, 128, 100, pitchScroll, attitude, isAlways},
-    {regionGaRollOverlay, 171, 168, 128, 128, atRest, attitude, isAlways},
-    {regionGaBackground, 0, 0, 0, 0, panelSize, noGroup, isAlways},
-    {regionGaAttitudeSymbol, 205, 202, 62, 30, atRest, noGroup, isAlways},
-    {regionGaAttitudeBezel, 155, 150, 164, 158, atRest, noGroup, isAlways},
-    {regionGaAirspeedFace, 15, 150, 140, 140, atRest, noGroup, isAlways},
-    {regionGaAirspeedNeedle, 78, 219, 10, 63, atRest, airspeed, isAlways},
-    {regionGaAltimeterFace, 320, 150, 142, 141, atRest, noGroup, isAlways},
-    {regionBaroFont, 377, 197, 0, 0, baroDigits, noGroup, isAlways},
-    {regionGaAltimeterShortHand, 386, 209, 10, 56, atRest, shortHand, isAlways},
-    {regionGaAltimeterLongHand, 387, 205, 8, 67, atRest, longHand, isAlways},
-    {regionGaTurnCoordinatorFace, 15, 10, 140, 140, atRest, noGroup, isAlways},
-    {regionGaTurnSymbol, 43, 79, 81, 16, atRest, turn, isAlways},
-    {regionGaSlipBallTube, 48, 50, 70, 17, atRest, noGroup, isAlways},
-    {regionSlipBall, 77, 51, 13, 13, slipSlide, noGroup, isAlways},
-    {regionGaHeadingFace, 165, 10, 140, 140, atRest, noGroup, isAlways},
-    {regionCompassCard, 177, 28, 112, 112, atRest, card, isAlways},
-    {regionGaHeadingBug, 228, 133, 10, 7, atRest, bug, isAlways},
-    {regionGaHeadingOverlay, 176, 25, 114, 116, atRest, noGroup, isAlways},
-    {regionGaVerticalSpeedFace, 320, 10, 140, 140, atRest, noGroup, isAlways},
-    {regionGaVerticalSpeedNeedle, 383, 77, 10, 59, atRest, verticalSpeed, isAlways},
-    {regionGaStallLampBase, 330, 288, 35, 22, atRest, noGroup, isAlways},
-    {regionStallLampLit, 335, 293, 26, 13, atRest, noGroup, isStallLit},
-    {regionGaParkingBrakeLampBase, 375, 295, 45, 14, atRest, noGroup, isAlways},
-    {regionParkingBrakeLampLit, 378, 297, 41, 10, atRest, noGroup, isBrakeLit},
-    {regionGaMarkerLampBase, 56, 290, 60, 21, atRest, noGroup, isAlways},
-    {regionOuterMarkerLamp, 69, 297, 11, 9, atRest, noGroup, isOuterLit},
-    {regionMiddleMarkerLamp, 80, 297, 11, 9, atRest, noGroup, isMiddleLit},
-    {regionInnerMarkerLamp, 91, 297, 11, 9, atRest, noGroup, isInnerLit},
-    {regionGearLampDown, 308, 127, 7, 7, atRest, noGroup, isGear1Down},
-    {regionGearLampTransit, 308, 127, 7, 7, atRest, noGroup, isGear1Moving},
-    {regionGearLampDown, 301, 111, 7, 7, atRest, noGroup, isGear2Down},
-    {regionGearLampTransit, 301, 111, 7, 7, atRest, noGroup, isGear2Moving},
-    {regionGearLampDown, 316, 111, 7, 7, atRest, noGroup, isGear3Down},
-    {regionGearLampTransit, 316, 111, 7, 7, atRest, noGroup, isGear3Moving},
-};
-
-void drawGaSprite(const GaSprite& sprite) {
-    switch (sprite.placement) {
-    case atRest:
-        drawRegion(sprite.region, sprite.x, sprite.y, sprite.w, sprite.h);
-        break;
-    case pitchScroll: {
-        // The offset is added in texture coordinates, in single precision.
-        const AtlasRegion& r = atlasRegions[sprite.region];
-        const float offset = limitPitch(flightData.pitch) / 1024.0f;
-        drawAtlasQuad(sprite.x, sprite.y, sprite.w, sprite.h, atlasUnit(r.s0),
-                      atlasUnit(r.t0) + offset, atlasUnit(r.s1), atlasUnit(r.t1) + offset);
-        break;
-    }
-    case slipSlide:
-        drawRegion(sprite.region, sprite.x - 3.0f * flightData.slip, sprite.y, sprite.w, sprite.h);
-        break;
-    case panelSize:
-        drawRegion(sprite.region, sprite.x, sprite.y, panelState.width, panelState.height);
-        break;
-    case baroDigits:
-        drawBaroDigits(sprite.x, sprite.y);
-        break;
-    }
-}
 
 } // namespace
 
@@ -290,30 +171,13 @@ void drawGaSprite(const GaSprite& sprite) {
 void drawGaPanel() {
     glPushMatrix();
     glScalef(panelState.scale, panelState.scale, 1.0f);
+    // One colour and one bind for the whole panel, lamps included.
     applyInstrumentTint();
     bindAtlas();
-
-    // Consecutive rows of one group share a single rotation; a group closes before the next row
-    // outside it.
-    GaGroup openGroup = noGroup;
-    for (const GaSprite& sprite : gaSprites) {
-        if (sprite.group != openGroup) {
-            if (openGroup != noGroup) {
-                endRotatedGroup();
-            }
-            openGroup = sprite.group;
-            if (openGroup != noGroup) {
-                const RotatedGroup& group = gaGroups[openGroup];
-                beginRotatedGroup(group.pivotX, group.pivotY, group.computeTheta());
-            }
-        }
-        if (sprite.isShown()) {
-            drawGaSprite(sprite);
-        }
-    }
-    if (openGroup != noGroup) {
-        endRotatedGroup();
-    }
-
+    const PanelFrame frame = readGaFrame();
+    drawSpriteRows(gaRowsToAltimeterFace, frame);
+    // Under the hands, which pass over them.
+    drawBaroDigits(377.0f, 197.0f);
+    drawSpriteRows(gaRowsFromAltimeterHands, frame);
     glPopMatrix();
 }

@@ -27,16 +27,6 @@ void drawAtlasQuad(float x, float y, int w, int h, float s0, float t0, float s1,
     glEnd();
 }
 
-void drawRegion(AtlasRegionId region, float x, float y, int w, int h) {
-    const AtlasRegion& r = atlasRegions[region];
-    drawAtlasQuad(x, y, w, h, atlasUnit(r.s0), atlasUnit(r.t0), atlasUnit(r.s1), atlasUnit(r.t1));
-}
-
-void drawRegion(AtlasRegionId region, float x, float y) {
-    const AtlasRegion& r = atlasRegions[region];
-    drawRegion(region, x, y, r.s1 - r.s0, r.t1 - r.t0);
-}
-
 void applyInstrumentTint() {
     if (flightData.cockpitLights != 0) {
         glColor4f(0.7f, 0.35f, 0.4f, panelState.opacity);
@@ -72,9 +62,11 @@ void drawText(const DigitFont& font, float x, float y) {
             const int k = c - '0';
             const int ds = k * cell.stepS;
             const int dt = k * cell.stepT;
-            drawAtlasQuad(pen, y, font.quadWidth, font.quadHeight, atlasUnit(cell.s0 + ds),
-                          atlasUnit(cell.t0 + dt), atlasUnit(cell.s1 + ds),
-                          atlasUnit(cell.t1 + dt));
+            drawAtlasQuad(pen, y, font.quadWidth, font.quadHeight,
+                          atlasUnit(static_cast<float>(cell.s0 + ds)),
+                          atlasUnit(static_cast<float>(cell.t0 + dt)),
+                          atlasUnit(static_cast<float>(cell.s1 + ds)),
+                          atlasUnit(static_cast<float>(cell.t1 + dt)));
         }
         pen += font.advance;
     }

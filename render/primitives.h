@@ -11,9 +11,6 @@ extern char textBuffer[textBufferSize];
 
 // One GL_QUADS primitive; s0..t1 are texture coordinates (atlas units / 1024).
 void drawAtlasQuad(float x, float y, int w, int h, float s0, float t0, float s1, float t1);
-// The region at rest, at one atlas unit per panel unit unless w and h say otherwise.
-void drawRegion(AtlasRegionId region, float x, float y, int w, int h);
-void drawRegion(AtlasRegionId region, float x, float y);
 
 void applyInstrumentTint();
 void bindAtlas();

@@ -82,7 +82,7 @@ constexpr BandColour greenByDay = {0.0f, 0.8f, 0.0f};
 constexpr BandColour greenAtNight = {0.0f, 0.35f, 0.0f};
 
 constexpr SpeedBand speedBands[] = {
-    // beside the flap band, then above it
+    // left, right, bottom, top, tinted, day, night; green beside the flap band, then above it
     {177, 179, bottomEdge, flapTopEdge, false, greenByDay, greenAtNight},
     {175, 179, flapTopEdge, fullWidthEdge, false, greenByDay, greenAtNight},
     {175, 177, bottomEdge, flapTopEdge, true, {}, {}},

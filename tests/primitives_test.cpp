@@ -126,7 +126,8 @@ TEST_F(PrimitivesTest, QuadRunsClockwiseFromBottomRightWithItsTextureCorners) {
 }
 
 TEST_F(PrimitivesTest, QuadSetsNoColourBindsNothingAndAddsNoTransform) {
-    drawRegion(regionGaAirspeedFace, 15, 150);
+    // The GA airspeed face at its place.
+    drawAtlasQuad(15, 150, 140, 140, 476 / 1024.0f, 884 / 1024.0f, 616 / 1024.0f, 1.0f);
     for (const std::string& name : callNames()) {
         EXPECT_TRUE(name == "glBegin" || name == "glEnd" || name == "glTexCoord2f" ||
                     name == "glVertex2f")

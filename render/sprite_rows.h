@@ -1,0 +1,100 @@
+// The sprite rows both panels are drawn from, and the one walker that draws them. A frame's values
+// flow one way: FlightData, sampled, becomes the panel's PanelFrame (limits applied, needle angles
+// formed, lamp conditions decided once), and the walker places each row from its table and the
+// frame alone.
+#pragma once
+
+#include "render/atlas_regions.h"
+
+#include <cstddef>
+
+// When a row is drawn; decided once per frame for both panels.
+enum class Condition {
+    always,
+    directorShown, // flight-director mode non-zero
+    directorOff,
+    stallLit,              // any non-zero stall warning
+    parkingBrakeNotZero,   // any non-zero ratio, a negative one too
+    parkingBrakeAboveZero, // strictly positive
+    // At most one marker lamp: outer before middle before inner.
+    outerMarkerLit,
+    middleMarkerLit,
+    innerMarkerLit,
+    // Exactly 1 is down; exactly 0 is no lamp; any other value is in transit.
+    firstGearDown,
+    firstGearInTransit,
+    secondGearDown,
+    secondGearInTransit,
+    thirdGearDown,
+    thirdGearInTransit,
+    count
+};
+
+// Rows of one group turn together about its pivot, inside one push.
+enum class Group {
+    none,
+    gaAttitude,
+    gaAirspeed,
+    gaShortHand,
+    gaLongHand,
+    gaTurn,
+    gaCard,
+    gaBug,
+    gaVerticalSpeed,
+    glassAttitude,
+    glassDirector,
+    glassVerticalSpeed,
+    glassCard,
+    glassCourse,
+    glassCourseMarker,
+    count
+};
+
+// What moves a row away from its listed place, or sizes it.
+enum class Move {
+    none,
+    ballScroll,    // the window slides along t by the pitch offset at both ends
+    ladderScroll,  // t0 slides by the pitch offset; t1 follows at the window's height
+    directorPitch, // y + the limited director pitch
+    deviationBar,  // x + 10 per dot
+    slipBall,      // x - 3 per unit of slip
+    glideslope,    // y - 20 per dot
+    wholePanel,    // drawn at the panel's width x height
+};
+
+struct SpriteRow {
+    AtlasRegionId region;
+    float x, y; // panel-relative bottom-left corner
+    int w, h;   // panel units; a few rows stretch their regions
+    Condition condition;
+    Group group;
+    Move move;
+};
+
+// One frame's values as the rows draw them; FlightData itself is left as sampled.
+struct PanelFrame {
+    float groupAngle[static_cast<size_t>(Group::count)]; // degrees, counter-clockwise
+    bool shown[static_cast<size_t>(Condition::count)];
+    float pitchOffset;   // texture coordinates the attitude window slides by
+    float directorPitch; // degrees, limited
+    float slip;          // as the panel limits it
+    float nav1Hdef, nav1Vdef;
+};
+
+constexpr size_t indexOf(Group group) {
+    return static_cast<size_t>(group);
+}
+constexpr size_t indexOf(Condition condition) {
+    return static_cast<size_t>(condition);
+}
+
+// The conditions of this frame, the same for both panels, from FlightData.
+void decideConditions(PanelFrame& frame);
+
+// The rows in order; consecutive shown rows of one group share one push.
+void drawSpriteRows(const SpriteRow* rows, size_t count, const PanelFrame& frame);
+
+template <size_t count>
+void drawSpriteRows(const SpriteRow (&rows)[count], const PanelFrame& frame) {
+    drawSpriteRows(rows, count, frame);
+}
