@@ -17,28 +17,8 @@
 
 namespace paneltest {
 
-// The names of the simulator values the GA panel reads.
-namespace ref {
-inline constexpr const char* cockpitLights = "sim/cockpit/electrical/cockpit_lights_on";
-inline constexpr const char* viewType = "sim/graphics/view/view_type";
-inline constexpr const char* stallWarning = "sim/cockpit2/annunciators/stall_warning";
-inline constexpr const char* airspeedKts = "sim/cockpit2/gauges/indicators/airspeed_kts_pilot";
-inline constexpr const char* verticalSpeedFpm = "sim/cockpit2/gauges/indicators/vvi_fpm_pilot";
-inline constexpr const char* headingMag = "sim/flightmodel/position/magpsi";
-inline constexpr const char* altitudeFt = "sim/flightmodel/misc/h_ind";
-inline constexpr const char* headingBug = "sim/cockpit2/autopilot/heading_dial_deg_mag_pilot";
-inline constexpr const char* pitch = "sim/flightmodel/position/theta";
-inline constexpr const char* roll = "sim/flightmodel/position/phi";
-inline constexpr const char* parkingBrake = "sim/cockpit2/controls/parking_brake_ratio";
-inline constexpr const char* outerMarker = "sim/cockpit2/radios/indicators/outer_marker_lit";
-inline constexpr const char* middleMarker = "sim/cockpit2/radios/indicators/middle_marker_lit";
-inline constexpr const char* innerMarker = "sim/cockpit2/radios/indicators/inner_marker_lit";
-inline constexpr const char* turnRate = "sim/flightmodel/misc/turnrate_roll2";
-inline constexpr const char* slip = "sim/flightmodel/misc/slip";
-inline constexpr const char* gearDeploy = "sim/flightmodel2/gear/deploy_ratio";
-inline constexpr const char* baroInHg =
-    "sim/cockpit2/gauges/actuators/barometer_setting_in_hg_pilot";
-} // namespace ref
+// The names of the simulator values the panels read.
+namespace ref = reference::dataref;
 
 namespace command = reference::command;
 

@@ -55,10 +55,45 @@ inline constexpr Dataref datarefs[] = {
 static_assert(sizeof(datarefs) / sizeof(datarefs[0]) == 31);
 inline constexpr std::size_t viewTypeRow = 1; // zero-based: row 2
 
+// The datarefs by the record field each feeds, for tests that set them.
+namespace dataref {
+inline constexpr const char* cockpitLights = datarefs[0].name;
+inline constexpr const char* viewType = datarefs[1].name;
+inline constexpr const char* vno = datarefs[2].name;
+inline constexpr const char* vfe = datarefs[3].name;
+inline constexpr const char* vne = datarefs[4].name;
+inline constexpr const char* stallWarning = datarefs[5].name;
+inline constexpr const char* airspeedKts = datarefs[6].name;
+inline constexpr const char* verticalSpeedFpm = datarefs[7].name;
+inline constexpr const char* headingMag = datarefs[8].name;
+inline constexpr const char* altitudeFt = datarefs[9].name;
+inline constexpr const char* headingBug = datarefs[10].name;
+inline constexpr const char* pitch = datarefs[11].name;
+inline constexpr const char* roll = datarefs[12].name;
+inline constexpr const char* parkingBrake = datarefs[13].name;
+inline constexpr const char* outerMarker = datarefs[14].name;
+inline constexpr const char* middleMarker = datarefs[15].name;
+inline constexpr const char* innerMarker = datarefs[16].name;
+inline constexpr const char* turnRate = datarefs[17].name;
+inline constexpr const char* slip = datarefs[18].name;
+inline constexpr const char* nav1Course = datarefs[19].name;
+inline constexpr const char* nav1Obs = datarefs[20].name;
+inline constexpr const char* nav1Hdef = datarefs[21].name;
+inline constexpr const char* nav1Vdef = datarefs[22].name;
+inline constexpr const char* nav1HasDme = datarefs[23].name;
+inline constexpr const char* dmeDistanceNm = datarefs[24].name;
+inline constexpr const char* dmeTimeMin = datarefs[25].name;
+inline constexpr const char* gearDeploy = datarefs[26].name;
+inline constexpr const char* baroInHg = datarefs[27].name;
+inline constexpr const char* fdMode = datarefs[28].name;
+inline constexpr const char* fdPitch = datarefs[29].name;
+inline constexpr const char* fdRoll = datarefs[30].name;
+} // namespace dataref
+
 inline std::vector<std::string> datarefNames() {
     std::vector<std::string> names;
-    for (const Dataref& dataref : datarefs) {
-        names.push_back(dataref.name);
+    for (const Dataref& row : datarefs) {
+        names.push_back(row.name);
     }
     return names;
 }
