@@ -5,66 +5,15 @@
 #include "bench/approach_flight.h"
 #include "host/module_loader.h"
 #include "host/sim_host.h"
+#include "tests/support/allocation_counter.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
-// ---- allocation counting ------------------------------------------------------------------------
-// Every operator new and every malloc of the process, the module's and the host's included.
-
-namespace {
-std::atomic<int64_t> allocationCount{0};
-} // namespace
-
 extern "C" int64_t countGlSinkCalls(); // bench/gl_sink.cpp
-
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* pointer, size_t size);
-void __libc_free(void* pointer);
-
-void* malloc(size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-void* calloc(size_t count, size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(count, size);
-}
-void* realloc(void* pointer, size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(pointer, size);
-}
-}
-
-void* operator new(size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* pointer = __libc_malloc(size == 0 ? 1 : size)) {
-        return pointer;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size) {
-    return operator new(size);
-}
-void operator delete(void* pointer) noexcept {
-    __libc_free(pointer);
-}
-void operator delete[](void* pointer) noexcept {
-    __libc_free(pointer);
-}
-void operator delete(void* pointer, size_t) noexcept {
-    __libc_free(pointer);
-}
-void operator delete[](void* pointer, size_t) noexcept {
-    __libc_free(pointer);
-}
 
 namespace {
 
@@ -110,11 +59,11 @@ void measureFrame(benchmark::State& state, void (*pose)()) {
     simhost::setRecording(false);
     simhost::resetCounters();
     const int64_t glCallsBefore = countGlSinkCalls();
-    const int64_t allocationsBefore = allocationCount.load();
+    const int64_t allocationsBefore = allocationsSoFar();
     for (auto _ : state) {
         info.draw(window, info.refcon);
     }
-    const int64_t allocations = allocationCount.load() - allocationsBefore;
+    const int64_t allocations = allocationsSoFar() - allocationsBefore;
     const int64_t glCalls = countGlSinkCalls() - glCallsBefore;
     const simhost::Counters counted = simhost::counters();
     simhost::setRecording(true);
