@@ -265,6 +265,19 @@ std::vector<Label> labelsEvery(double firstY, double step, std::vector<std::stri
     return labels;
 }
 
+// Heights given as the single-precision values the tape forms, compared exactly.
+std::vector<Label> labelsAt(std::vector<float> heights, std::vector<std::string> texts) {
+    std::vector<Label> labels;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        labels.push_back({static_cast<double>(heights.at(i)), texts[i]});
+    }
+    return labels;
+}
+
+std::vector<double> heightsAt(std::vector<float> heights) {
+    return {heights.begin(), heights.end()};
+}
+
 std::vector<double> heightsEvery(double firstY, double step, int count) {
     std::vector<double> heights;
     for (int i = 0; i < count; ++i) {
@@ -292,25 +305,39 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     AltitudeTape, TapeScale,
     ::testing::Values(
-        TapeCase{
-            &altitudeTape, 1234.0f,
-            labelsEvery(8.2, 20,
-                        {"800", "900", "1000", "1100", "1200", "1300", "1400", "1500", "1600"}),
-            heightsEvery(18.2, 20, 9), 1e-4},
+        // Each height in single precision: 95 - 0.2f x (A - n), less 400 x 0.2f, then
+        // 50 x 0.2f (10.000000149011612, formed in double) at a time, rounded at every step.
+        TapeCase{&altitudeTape, 1234.0f,
+                 labelsAt({8.199996f, 28.199997f, 48.199997f, 68.2f, 88.2f, 108.2f, 128.2f, 148.2f,
+                           168.2f},
+                          {"800", "900", "1000", "1100", "1200", "1300", "1400", "1500", "1600"}),
+                 heightsAt({18.199997f, 38.199997f, 58.199997f, 78.2f, 98.2f, 118.2f, 138.2f,
+                            158.2f, 178.2f}),
+                 0.0},
+        // Off the whole foot every step's rounding shows: a half step of a single-precision 10
+        // would put the top three labels one float lower.
+        TapeCase{&altitudeTape, 1200.03f,
+                 labelsAt({14.993995f, 34.993996f, 54.993996f, 74.993996f, 94.993996f, 114.993996f,
+                           134.994f, 154.994f, 174.994f},
+                          {"800", "900", "1000", "1100", "1200", "1300", "1400", "1500", "1600"}),
+                 heightsAt({24.993996f, 44.993996f, 64.993996f, 84.993996f, 104.993996f,
+                            124.993996f, 144.994f, 164.994f, 184.994f}),
+                 0.0},
         // Mirrored below zero: magnitudes, never a minus sign.
-        TapeCase{
-            &altitudeTape, 50.0f,
-            labelsEvery(5, 20, {"400", "300", "200", "100", "  0", "100", "200", "300", "400"}),
-            heightsEvery(15, 20, 9), 1e-4},
+        TapeCase{&altitudeTape, 50.0f,
+                 labelsAt({4.999999f, 25, 45, 65, 85, 105, 125, 145, 165},
+                          {"400", "300", "200", "100", "  0", "100", "200", "300", "400"}),
+                 heightsAt({14.999999f, 35, 55, 75, 95, 115, 135, 155, 175}), 0.0},
         TapeCase{&altitudeTape, -150.0f,
-                 labelsEvery(25, 20, {"500", "400", "300", "200", "100", "  0", "100", "200"}),
-                 heightsEvery(35, 20, 8), 1e-4},
+                 labelsAt({24.999998f, 45, 65, 85, 105, 125, 145, 165},
+                          {"500", "400", "300", "200", "100", "  0", "100", "200"}),
+                 heightsAt({35, 55, 75, 95, 115, 135, 155, 175}), 0.0},
         // Five glyphs at 309, 313, 317, 321, 325 for 10000 on the centre line.
-        TapeCase{&altitudeTape, 10000.0f,
-                 labelsEvery(15, 20,
-                             {"9600", "9700", "9800", "9900", "10000", "10100", "10200", "10300",
-                              "10400"}),
-                 heightsEvery(25, 20, 9), 1e-4}));
+        TapeCase{
+            &altitudeTape, 10000.0f,
+            labelsAt({14.999999f, 35, 55, 75, 95, 115, 135, 155, 175},
+                     {"9600", "9700", "9800", "9900", "10000", "10100", "10200", "10300", "10400"}),
+            heightsAt({25, 45, 65, 85, 105, 125, 145, 165, 185}), 0.0}));
 
 // The largest floats below 2^31 still draw. Altitude labels beyond 32 bits keep their ticks
 // but are not written.
