@@ -3,7 +3,7 @@
 // panels' drawing order needs it.
 #include "atlas/atlas_image.h"
 #include "render/atlas_regions.h"
-#include "shell/alert.h"
+#include "tests/support/reader_alerts.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +11,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-namespace {
-std::vector<std::string> alerts;
-} // namespace
-
-// The reader's alert, recorded instead of shown.
-void showAlert(const char* text, const char* caption) {
-    alerts.push_back(std::string(caption) + ": " + text);
-}
 
 namespace {
 
@@ -63,6 +54,7 @@ auto beyond(double cx, double cy, double radius) {
 
 TEST_F(ArtAtlas, ReadsBackThroughThePluginsReader) {
     ASSERT_TRUE(loaded);
+    const auto& alerts = readertest::readerAlerts();
     EXPECT_TRUE(alerts.empty()) << alerts.front();
     EXPECT_EQ(image.width, 1024u);
     EXPECT_EQ(image.height, 1024u);

@@ -3,7 +3,7 @@
 // pixel split across a refill must decode whole. The fuzzer's oracle checks this on random files;
 // these fixtures pin the places where a buffered reader goes wrong.
 #include "atlas/atlas_image.h"
-#include "shell/alert.h"
+#include "tests/support/reader_alerts.h"
 #include "tests/support/tga_files.h"
 
 #include <gtest/gtest.h>
@@ -16,16 +16,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-namespace {
-
-std::vector<std::string> alerts;
-
-} // namespace
-
-void showAlert(const char* text, const char* caption) {
-    alerts.push_back(std::string(caption) + ": " + text);
-}
 
 namespace {
 
@@ -150,6 +140,7 @@ TEST_P(TgaBufferRefill, ReportsTheSameReasonAsAnywhereElse) {
         .write(reinterpret_cast<const char*>(file.data()),
                static_cast<std::streamsize>(file.size()));
 
+    std::vector<std::string>& alerts = readertest::readerAlerts();
     alerts.clear();
     AtlasImage image;
     const bool loaded = loadAtlasTga(image, path.c_str());

@@ -2,7 +2,7 @@
 // the accepted layouts decoded byte for byte, and files written by ImageMagick decoded to the
 // pixels ImageMagick itself reads back.
 #include "atlas/atlas_image.h"
-#include "shell/alert.h"
+#include "tests/support/reader_alerts.h"
 #include "tests/support/required_tool.h"
 #include "tests/support/tga_files.h"
 
@@ -18,23 +18,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace {
-
-struct Alert {
-    std::string text;
-    std::string caption;
-    bool operator==(const Alert&) const = default;
-};
-
-std::vector<Alert> alerts;
-
-} // namespace
-
-// The reader's alert, recorded instead of shown.
-void showAlert(const char* text, const char* caption) {
-    alerts.push_back({text, caption});
-}
 
 namespace {
 
@@ -81,14 +64,14 @@ struct LoadResult {
     bool ok = false;
     AtlasImage image;
     Bytes pixels; // the decoded image, copied out before the pixel memory is released
-    std::vector<Alert> alerts;
+    std::vector<std::string> alerts; // "caption: text"
 };
 
 LoadResult load(const std::filesystem::path& path) {
-    alerts.clear();
+    readertest::readerAlerts().clear();
     LoadResult result;
     result.ok = loadAtlasTga(result.image, path.c_str());
-    result.alerts = alerts;
+    result.alerts = readertest::readerAlerts();
     if (result.image.pixels != nullptr) {
         const size_t size =
             size_t{result.image.bitsPerPixel / 8} * result.image.width * result.image.height;
@@ -191,7 +174,7 @@ TEST_P(TgaReaderFailure, ShowsOneAlertAndKeepsNoPixels) {
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.image.pixels, nullptr);
     ASSERT_EQ(result.alerts.size(), 1u);
-    EXPECT_EQ(result.alerts[0], (Alert{c.text, c.caption}));
+    EXPECT_EQ(result.alerts[0], std::string(c.caption) + ": " + c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryReason, TgaReaderFailure, ::testing::ValuesIn(failureCases),
@@ -252,7 +235,7 @@ TEST(TgaReaderAllocation, TheLargestImageThatCannotBeAllocatedIsReportedAsSuch) 
         EXPECT_EQ(result.image.width, 65535u);
         EXPECT_EQ(result.image.height, 65535u);
         ASSERT_EQ(result.alerts.size(), 1u);
-        EXPECT_EQ(result.alerts[0], (Alert{"Could not allocate memory for image", "ERROR"}));
+        EXPECT_EQ(result.alerts[0], "ERROR: Could not allocate memory for image");
     }
 }
 
@@ -320,7 +303,7 @@ class TgaReaderDecode : public ::testing::TestWithParam<DecodeCase> {};
 TEST_P(TgaReaderDecode, GivesTheStoredPixelsInTextureOrder) {
     const DecodeCase& c = GetParam();
     const LoadResult result = load(writeFile(std::string(c.name) + ".tga", c.file));
-    ASSERT_TRUE(result.ok) << (result.alerts.empty() ? "" : result.alerts[0].text);
+    ASSERT_TRUE(result.ok) << (result.alerts.empty() ? "" : result.alerts[0]);
     EXPECT_TRUE(result.alerts.empty());
     EXPECT_EQ(result.image.width, c.width);
     EXPECT_EQ(result.image.height, c.height);
@@ -493,7 +476,7 @@ TEST_P(TgaReaderImageMagick, DecodesWhatImageMagickReadsBack) {
     ASSERT_EQ(written[16], c.bitsPerPixel);
 
     const LoadResult result = load(file);
-    ASSERT_TRUE(result.ok) << (result.alerts.empty() ? "" : result.alerts[0].text);
+    ASSERT_TRUE(result.ok) << (result.alerts.empty() ? "" : result.alerts[0]);
     EXPECT_EQ(result.image.width, 61u);
     EXPECT_EQ(result.image.height, 23u);
     EXPECT_EQ(result.image.bitsPerPixel, c.bitsPerPixel);
