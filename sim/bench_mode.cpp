@@ -3,6 +3,7 @@
 #include "sim/headless.h"
 #include "sim/modes.h"
 #include "sim/scene.h"
+#include "sim/stop_signals.h"
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
@@ -55,7 +56,7 @@ bool benchPanel(const Options& options, const char* extra, int frames, BenchResu
     double cpu = 0;
     double wall = 0;
     const int warmUp = 20;
-    for (int frame = 0; frame < warmUp + frames; ++frame) {
+    for (int frame = 0; frame < warmUp + frames && stopSignal() == 0; ++frame) {
         flight.advanceTo(12.0 + frame / 60.0);
         auto wallStart = std::chrono::steady_clock::now();
         double cpuStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
@@ -98,6 +99,9 @@ int runBench(const Options& options) {
         BenchResult result;
         if (!benchPanel(options, row.extra, options.benchFrames, result)) {
             return exitEnvironment;
+        }
+        if (stopSignal() != 0) {
+            return stoppedStatus();
         }
         if (row.extra[0] == 'v') {
             sceneCpu = result.frameCpuMs;

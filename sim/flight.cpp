@@ -1,5 +1,6 @@
 #include "sim/flight.h"
 
+#include "sim/excerpt.h"
 #include "sim/scene.h"
 
 #include <algorithm>
@@ -97,7 +98,7 @@ bool Flight::start(const FlightOptions& options, std::string& error) {
     }
     module = simhost::loadModule(options.modulePath);
     if (!module.loaded()) {
-        error = "cannot load the plug-in module: " + module.error();
+        error = module.error();
         return false;
     }
 
@@ -135,7 +136,7 @@ bool Flight::checkCommands(std::string& error) const {
     for (const Event& event : profile.events) {
         if (event.kind == EventKind::Command && !simhost::findCommand(event.command)) {
             Diagnostic where = event.where;
-            where.message = "error: the plug-in created no command \"" + event.command + "\"";
+            where.message = "error: the plug-in created no command " + quotedExcerpt(event.command);
             error = where.text();
             return false;
         }

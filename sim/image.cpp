@@ -1,8 +1,10 @@
 #include "sim/image.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <png.h>
 
@@ -32,7 +34,7 @@ void onPngWarning(png_structp, png_const_charp) {}
 bool writePng(const std::string& path, const Image& image, std::string& error) {
     File file(std::fopen(path.c_str(), "wb"));
     if (!file) {
-        error = "cannot write " + path;
+        error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
     std::string pngError;
@@ -64,7 +66,7 @@ bool writePng(const std::string& path, const Image& image, std::string& error) {
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     if (std::fflush(file.get()) != 0) {
-        error = "cannot write " + path;
+        error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
     return true;

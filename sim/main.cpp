@@ -1,10 +1,12 @@
 // lumora-sim: the Lumora plug-in in a simulator stand-in of ours, with real OpenGL.
 #include "sim/default_flight.h"
 #include "sim/modes.h"
+#include "sim/stop_signals.h"
 
 #include <cstdio>
+#include <exception>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -29,21 +31,38 @@ FlightOptions flightOptions(const Options& options) {
 
 namespace {
 
+// An hour recorded ten times a second takes about 11 MB.
+constexpr size_t largestProfileBytes = size_t(16) << 20;
+
 bool loadProfile(const Options& options, Profile& profile) {
     std::string text;
     std::string name = defaultFlightName;
     if (options.profilePath.empty()) {
         text = std::string(defaultFlightProfile());
     } else {
+        std::error_code ignored;
+        if (std::filesystem::is_directory(options.profilePath, ignored)) {
+            std::fprintf(stderr, "lumora-sim: the profile %s is a folder, not a file\n",
+                         options.profilePath.c_str());
+            return false;
+        }
         std::ifstream in(options.profilePath, std::ios::binary);
-        if (!in) {
+        if (in) {
+            // One byte more than the largest profile tells a larger one.
+            text.resize(largestProfileBytes + 1);
+            in.read(text.data(), static_cast<std::streamsize>(text.size()));
+            text.resize(static_cast<size_t>(in.gcount()));
+        }
+        if (!in.is_open() || in.bad()) {
             std::fprintf(stderr, "lumora-sim: cannot read the profile %s\n",
                          options.profilePath.c_str());
             return false;
         }
-        std::ostringstream content;
-        content << in.rdbuf();
-        text = content.str();
+        if (text.size() > largestProfileBytes) {
+            std::fprintf(stderr, "lumora-sim: the profile %s is larger than %zu MB\n",
+                         options.profilePath.c_str(), largestProfileBytes >> 20);
+            return false;
+        }
         name = options.profilePath;
     }
     ParseResult parsed = parseProfile(text, name);
@@ -83,7 +102,10 @@ int runLumoraSim(int argc, char** argv) {
         return runBench(options);
     }
     Profile profile;
-    if (!loadProfile(options, profile)) {
+    if (options.live != Live::None) {
+        // Live, every value comes from the stream: the flight itself is empty.
+        profile = parseProfile("", "<live>").profile;
+    } else if (!loadProfile(options, profile)) {
         return exitBadInput;
     }
     switch (options.mode) {
@@ -104,7 +126,18 @@ int runLumoraSim(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const int status = runLumoraSim(argc, argv);
+    sim::catchStopSignals();
+    int status = sim::exitInternal;
+    // Caught here so that the flight unwinds, taking its temporary folder with it.
+    try {
+        status = runLumoraSim(argc, argv);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "lumora-sim: internal error: %s\n", failure.what());
+    }
+    if (sim::stopSignal() != 0) {
+        std::fprintf(stderr, "lumora-sim: stopped by signal %d\n", sim::stopSignal());
+        status = sim::stoppedStatus();
+    }
 #if defined(__SANITIZE_ADDRESS__)
     // Mesa unloads its driver from an exit handler that runs before the leak checker's own check,
     // orphaning blocks the driver still holds: check now, while it is loaded.

@@ -11,6 +11,7 @@ namespace sim {
 inline constexpr int exitDone = 0;
 inline constexpr int exitBadInput = 1;
 inline constexpr int exitEnvironment = 2;
+inline constexpr int exitInternal = 3; // a fault of the previewer's own
 
 FlightOptions flightOptions(const Options& options);
 

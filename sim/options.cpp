@@ -1,6 +1,8 @@
 #include "sim/options.h"
 
+#include "sim/excerpt.h"
 #include "sim/profile.h"
+#include "sim/rref.h"
 
 #include <charconv>
 #include <cmath>
@@ -12,9 +14,52 @@ namespace sim {
 
 namespace {
 
+// Simulated frames (or written ones) per second.
+constexpr double highestFps = 1000;
+
 bool parseDouble(std::string_view text, double& value) {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+}
+
+bool parsePort(const std::string& text, int lowest, int& port) {
+    double value = 0;
+    if (!parseDouble(text, value) || value != std::trunc(value) || value < lowest ||
+        value > 65535) {
+        std::fprintf(stderr, "lumora-sim: a UDP port is a whole number from %d to 65535, not %s\n",
+                     lowest, quotedExcerpt(text).c_str());
+        return false;
+    }
+    port = static_cast<int>(value);
+    return true;
+}
+
+// HOST, HOST:PORT, or [IPV6]:PORT, as --connect takes it.
+bool parseAddress(const std::string& text, Options& options) {
+    std::string host = text;
+    std::string port;
+    if (text.front() == '[') {
+        size_t close = text.find(']');
+        if (close == std::string::npos || (close + 1 < text.size() && text[close + 1] != ':')) {
+            std::fprintf(stderr, "lumora-sim: --connect takes HOST[:PORT], not %s\n",
+                         quotedExcerpt(text).c_str());
+            return false;
+        }
+        host = text.substr(1, close - 1);
+        port = close + 1 < text.size() ? text.substr(close + 2) : "";
+    } else if (size_t colon = text.rfind(':');
+               colon != std::string::npos && text.find(':') == colon) {
+        host = text.substr(0, colon);
+        port = text.substr(colon + 1);
+    }
+    if (host.empty()) {
+        std::fprintf(stderr, "lumora-sim: --connect takes HOST[:PORT], not %s\n",
+                     quotedExcerpt(text).c_str());
+        return false;
+    }
+    options.liveHost = host;
+    options.livePort = rref::defaultPort;
+    return port.empty() || parsePort(port, 1, options.livePort);
 }
 
 } // namespace
@@ -29,18 +74,24 @@ picture per marked moment into ./lumora-sim-pictures.
 
 Pictures (headless, the default):
   --profile FILE       play this flight profile instead of the default flight
-  --at SECONDS         write a picture of this moment (repeatable): DIR/at-SECONDSs.png
+  --at SECONDS         write a picture of this moment, 0 to 3600 (repeatable): DIR/at-SECONDSs.png
   --out FILE           with a single --at: write its picture here
   --crop panel|screen  --at pictures show the panel window with a margin, or the whole screen
   --out-dir DIR        where pictures go (default lumora-sim-pictures)
   --sheet FILE         write the contact sheet of the profile's marks here
   --frames DIR         also write the flight's frames, for an animation
-  --frames-fps N       frames per second written by --frames (default 10)
-  --fps N              simulated frames per second (default 30)
+  --frames-fps N       frames per second written by --frames, 0.1 to 1000 (default 10)
+  --fps N              simulated frames per second, 1 to 1000 (default 30)
 Other modes:
   --window             show the flight in a window; keys run the plug-in's commands
-  --start SECONDS      window: begin the profile here (10 skips the splash)
-  --speed X            window: profile seconds per second (default 1)
+  --start SECONDS      window: begin the profile here, 0 to 3600 (10 skips the splash)
+  --speed X            window: profile seconds per second, 0.01 to 100 (default 1)
+  --connect HOST[:PORT]
+                       window: the panel live from a running simulator's datarefs over UDP
+                       (its port, 49000 unless given)
+  --listen-flightgear PORT
+                       window: the panel live from FlightGear's generic protocol on this UDP
+                       port (0: any free one, printed)
   --bench [FRAMES]     headless frames per second of each panel (default 300 frames)
   --check              only read the profile and report its problems
   --print-profile      print the default flight's profile
@@ -56,7 +107,8 @@ Window keys (each command runs phases 0, 1, 2 as the key goes down, is held and 
 The mouse drags the panel as in the simulator.
 
 Exit status: 0 done; 1 a bad command line or profile; 2 a missing module, atlas, context
-or output.  The profile format is described in sim/README.md.)");
+or output; 3 a fault of lumora-sim's own; 128 + N stopped by signal N (130 for Ctrl-C).
+The profile format is described in sim/README.md.)");
 }
 
 bool parseOptions(int argc, char** argv, Options& options, bool& help) {
@@ -69,16 +121,24 @@ bool parseOptions(int argc, char** argv, Options& options, bool& help) {
                 return false;
             }
             target = argv[++i];
+            if (target.empty()) {
+                // An empty name would quietly mean the default.
+                std::fprintf(stderr, "lumora-sim: %s needs a value, not an empty one\n",
+                             argv[i - 1]);
+                return false;
+            }
             return true;
         };
-        auto number = [&](double& target, double low) {
+        // Each number has a range: a huge one would make the flight take unbounded memory or
+        // time.
+        auto number = [&](double& target, double low, double high) {
             std::string text;
             if (!value(text)) {
                 return false;
             }
-            if (!parseDouble(text, target) || target < low) {
-                std::fprintf(stderr, "lumora-sim: %s takes a number of at least %g, not \"%s\"\n",
-                             argv[i - 1], low, text.c_str());
+            if (!parseDouble(text, target) || target < low || target > high) {
+                std::fprintf(stderr, "lumora-sim: %s takes a number from %g to %g, not %s\n",
+                             argv[i - 1], low, high, quotedExcerpt(text).c_str());
                 return false;
             }
             return true;
@@ -92,11 +152,7 @@ bool parseOptions(int argc, char** argv, Options& options, bool& help) {
             ok = value(options.profilePath);
         } else if (option == "--at") {
             double moment = 0;
-            ok = number(moment, 0);
-            if (ok && moment > longestFlight) {
-                std::fprintf(stderr, "lumora-sim: --at takes 0 to %g seconds\n", longestFlight);
-                ok = false;
-            }
+            ok = number(moment, 0, longestFlight);
             options.moments.push_back(moment);
         } else if (option == "--out") {
             ok = value(options.outFile);
@@ -107,24 +163,32 @@ bool parseOptions(int argc, char** argv, Options& options, bool& help) {
         } else if (option == "--frames") {
             ok = value(options.framesDir);
         } else if (option == "--frames-fps") {
-            ok = number(options.framesFps, 0.1);
+            ok = number(options.framesFps, 0.1, highestFps);
         } else if (option == "--fps") {
-            ok = number(options.fps, 1);
+            ok = number(options.fps, 1, highestFps);
         } else if (option == "--crop") {
             std::string crop;
             ok = value(crop);
             if (ok && crop != "panel" && crop != "screen") {
-                std::fprintf(stderr, "lumora-sim: --crop takes panel or screen, not \"%s\"\n",
-                             crop.c_str());
+                std::fprintf(stderr, "lumora-sim: --crop takes panel or screen, not %s\n",
+                             quotedExcerpt(crop).c_str());
                 ok = false;
             }
             options.crop = crop == "panel" ? Crop::Panel : Crop::Screen;
         } else if (option == "--window") {
             options.mode = Mode::Window;
         } else if (option == "--start") {
-            ok = number(options.start, 0);
+            ok = number(options.start, 0, longestFlight);
         } else if (option == "--speed") {
-            ok = number(options.speed, 0.01);
+            ok = number(options.speed, 0.01, 100);
+        } else if (option == "--connect") {
+            std::string address;
+            ok = value(address) && parseAddress(address, options);
+            options.live = Live::Simulator;
+        } else if (option == "--listen-flightgear") {
+            std::string port;
+            ok = value(port) && parsePort(port, 0, options.livePort);
+            options.live = Live::FlightGear;
         } else if (option == "--bench") {
             options.mode = Mode::Bench;
             double frames = 0;
@@ -149,10 +213,24 @@ bool parseOptions(int argc, char** argv, Options& options, bool& help) {
         } else if (option == "--quiet") {
             options.quiet = true;
         } else {
-            std::fprintf(stderr, "lumora-sim: unknown option \"%s\" (see --help)\n", argv[i]);
+            std::fprintf(stderr, "lumora-sim: unknown option %s (see --help)\n",
+                         quotedExcerpt(argv[i]).c_str());
             ok = false;
         }
         if (!ok) {
+            return false;
+        }
+    }
+    if (options.live != Live::None) {
+        const char* live = options.live == Live::Simulator ? "--connect" : "--listen-flightgear";
+        if (options.mode != Mode::Window) {
+            std::fprintf(stderr, "lumora-sim: %s shows the panel live in a window: add --window\n",
+                         live);
+            return false;
+        }
+        if (!options.profilePath.empty()) {
+            std::fprintf(stderr, "lumora-sim: %s takes its values live, not from --profile\n",
+                         live);
             return false;
         }
     }

@@ -8,6 +8,7 @@ namespace sim {
 
 enum class Mode { Pictures, Window, Bench, PrintProfile, Check };
 enum class Crop { Screen, Panel };
+enum class Live { None, Simulator, FlightGear };
 
 struct Options {
     Mode mode = Mode::Pictures;
@@ -25,6 +26,9 @@ struct Options {
     double start = 0; // window mode: the profile time to begin at
     double speed = 1; // window mode: profile seconds per second
     int benchFrames = 300;
+    Live live = Live::None; // window mode: values streamed from a running simulator
+    std::string liveHost;   // --connect: the simulator's address
+    int livePort = 0;       // --connect: its port; --listen-flightgear: ours (0: any free one)
     bool verbose = false;
     bool quiet = false;
 };

@@ -3,12 +3,16 @@
 #include "sim/headless.h"
 #include "sim/modes.h"
 #include "sim/scene.h"
+#include "sim/stop_signals.h"
+
+#include <GL/gl.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <map>
 
 namespace sim {
@@ -27,11 +31,8 @@ struct Capture {
     bool cropToPanel = false;
 };
 
-// What happens at one moment of the timeline.
-struct Moment {
-    std::vector<Capture> captures;
-    bool frame = false; // one of the --frames
-};
+// The longest file name made of a caption, short of the 255 bytes a file system allows.
+constexpr size_t longestSlug = 64;
 
 std::string slug(const std::string& caption) {
     std::string result;
@@ -41,12 +42,56 @@ std::string slug(const std::string& caption) {
         } else if (!result.empty() && result.back() != '-') {
             result += '-';
         }
+        if (result.size() >= longestSlug) {
+            break;
+        }
     }
     while (!result.empty() && result.back() == '-') {
         result.pop_back();
     }
     return result;
 }
+
+// The moments a flight draws, in time order: its simulated frames, the frames written for an
+// animation and the pictures. Frames are counted, not listed, so a flight of any length and rate
+// takes the same memory.
+class Timeline {
+public:
+    Timeline(double end, double fps, double framesFps) : end(end), fps(fps), framesFps(framesFps) {}
+
+    void addCapture(double time, Capture capture) { captures[time].push_back(std::move(capture)); }
+
+    // The next moment; false after the last.
+    bool next(double& time, std::vector<Capture>& due, bool& frame) {
+        const double infinity = std::numeric_limits<double>::infinity();
+        double simulated = static_cast<double>(simulatedFrames) / fps;
+        double written = framesFps > 0 ? static_cast<double>(writtenFrames) / framesFps : infinity;
+        auto capture = captures.begin();
+        time =
+            std::min({simulated <= end ? simulated : infinity, written <= end ? written : infinity,
+                      capture != captures.end() ? capture->first : infinity});
+        if (time == infinity) {
+            return false;
+        }
+        simulatedFrames += simulated == time;
+        frame = written == time;
+        writtenFrames += frame;
+        due.clear();
+        if (capture != captures.end() && capture->first == time) {
+            due = std::move(capture->second);
+            captures.erase(capture);
+        }
+        return true;
+    }
+
+private:
+    double end;
+    double fps;
+    double framesFps; // 0: no frames written
+    long simulatedFrames = 0;
+    long writtenFrames = 0;
+    std::map<double, std::vector<Capture>> captures;
+};
 
 std::string seconds(double time) {
     char text[32];
@@ -83,20 +128,21 @@ bool makeFolder(const std::string& folder) {
 } // namespace
 
 int runPictures(const Options& options, const Profile& profile) {
-    // The timeline: the simulated frames, the pictures asked for and the animation's frames.
-    std::map<double, Moment> timeline;
     bool sheet = !options.sheetPath.empty() || options.moments.empty();
     std::string sheetPath = options.sheetPath.empty()
                                 ? (fs::path(options.outDir) / "contact-sheet.png").string()
                                 : options.sheetPath;
     double end = profile.endTime;
     for (double moment : options.moments) {
+        end = std::max(end, moment);
+    }
+    Timeline timeline(end, options.fps, options.framesDir.empty() ? 0 : options.framesFps);
+    for (double moment : options.moments) {
         std::string path =
             options.outFile.empty()
                 ? (fs::path(options.outDir) / ("at-" + seconds(moment) + "s.png")).string()
                 : options.outFile;
-        timeline[moment].captures.push_back({path, "", options.crop == Crop::Panel});
-        end = std::max(end, moment);
+        timeline.addCapture(moment, {path, "", options.crop == Crop::Panel});
     }
     std::vector<Mark> marks = profile.marks;
     if (sheet && marks.empty()) {
@@ -111,16 +157,8 @@ int runPictures(const Options& options, const Profile& profile) {
                 options.moments.empty()
                     ? (fs::path(options.outDir) / (prefix + slug(mark.caption) + ".png")).string()
                     : "";
-            timeline[mark.time].captures.push_back(
-                {path, seconds(mark.time) + " s   " + mark.caption, false});
-        }
-    }
-    for (long k = 0; static_cast<double>(k) / options.fps <= end; ++k) {
-        timeline[static_cast<double>(k) / options.fps];
-    }
-    if (!options.framesDir.empty()) {
-        for (long k = 0; static_cast<double>(k) / options.framesFps <= end; ++k) {
-            timeline[static_cast<double>(k) / options.framesFps].frame = true;
+            timeline.addCapture(mark.time,
+                                {path, seconds(mark.time) + " s   " + mark.caption, false});
         }
     }
 
@@ -150,19 +188,29 @@ int runPictures(const Options& options, const Profile& profile) {
         std::printf("lumora-sim: %s on %s, %d x %d, %g s of %s\n",
                     flight.moduleDescription().c_str(), screen.describe().c_str(),
                     profile.screenWidth, profile.screenHeight, end, profile.file.c_str());
+        std::fflush(stdout);
     }
 
     std::vector<SheetCell> cells;
     int written = 0;
     int frameNumber = 0;
-    for (const auto& [time, moment] : timeline) {
+    double time = 0;
+    std::vector<Capture> captures;
+    bool frame = false;
+    while (timeline.next(time, captures, frame)) {
+        if (stopSignal() != 0) {
+            return stoppedStatus();
+        }
         flight.advanceTo(time);
         flight.drawFrame();
-        if (moment.captures.empty() && !moment.frame) {
+        // Done when the renderer is, as at a buffer swap: otherwise Mesa queues every frame
+        // that is never read, hundreds of megabytes in a long flight.
+        glFinish();
+        if (captures.empty() && !frame) {
             continue;
         }
         Image picture = readScreen(profile.screenWidth, profile.screenHeight);
-        for (const Capture& capture : moment.captures) {
+        for (const Capture& capture : captures) {
             if (!capture.caption.empty()) {
                 cells.push_back({shrink(picture, sheetShrink), capture.caption});
             }
@@ -177,7 +225,7 @@ int runPictures(const Options& options, const Profile& profile) {
             }
             ++written;
         }
-        if (moment.frame) {
+        if (frame) {
             char name[32];
             std::snprintf(name, sizeof name, "frame-%05d.png", frameNumber++);
             if (!writePng((fs::path(options.framesDir) / name).string(), picture, error)) {

@@ -1,5 +1,7 @@
 #include "sim/profile.h"
 
+#include "sim/excerpt.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -62,9 +64,16 @@ std::optional<double> parseNumber(std::string_view text) {
     return value;
 }
 
-std::string quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+bool isWholeNumber(double value) {
+    return std::isfinite(value) && value == std::trunc(value);
 }
+
+// An int holds -2147483648 to 2147483647.
+bool fitsInt(double value) {
+    return value >= -2147483648.0 && value <= 2147483647.0;
+}
+
+const char* const intRange = "from -2147483648 to 2147483647";
 
 std::string formatNumber(double value) {
     char buffer[32];
@@ -139,12 +148,12 @@ private:
         std::optional<double> time = parseNumber(field.text);
         if (!time) {
             fail(field.column, field.text.empty() ? "a time is missing here"
-                                                  : quoted(field.text) + " is not a number");
+                                                  : quotedExcerpt(field.text) + " is not a number");
             return std::nullopt;
         }
         if (!std::isfinite(*time) || *time < 0 || *time > longestFlight) {
             fail(field.column,
-                 "a time is a number of seconds from 0 to 3600; found " + std::string(field.text));
+                 "a time is a number of seconds from 0 to 3600; found " + excerpt(field.text));
             return std::nullopt;
         }
         noteTime(*time);
@@ -153,11 +162,15 @@ private:
 
     std::optional<int> parseInteger(const Field& field, const char* what) {
         std::optional<double> value = parseNumber(field.text);
-        if (!value || !std::isfinite(*value) || *value != std::trunc(*value) ||
-            std::fabs(*value) > 2147483647.0) {
+        if (!value || !isWholeNumber(*value)) {
             fail(field.column,
                  std::string(what) + " is a whole number; found " +
-                     (field.text.empty() ? std::string("nothing") : quoted(field.text)));
+                     (field.text.empty() ? std::string("nothing") : quotedExcerpt(field.text)));
+            return std::nullopt;
+        }
+        if (!fitsInt(*value)) {
+            fail(field.column,
+                 std::string(what) + " is " + intRange + "; found " + excerpt(field.text));
             return std::nullopt;
         }
         return static_cast<int>(*value);
@@ -188,7 +201,7 @@ private:
         if (!track.keys.empty() && time < track.keys.back().time) {
             fail(column, "time " + formatNumber(time) + " goes back before " +
                              formatNumber(track.keys.back().time) + ", the last value given for " +
-                             quoted(track.dataref));
+                             quotedExcerpt(track.dataref));
             return;
         }
         track.keys.push_back({time, value});
@@ -220,7 +233,7 @@ private:
             fail(fields.front().column,
                  "expected a row of values or one of time, screen, view, command, mouse, mark; "
                  "found " +
-                     quoted(keyword));
+                     quotedExcerpt(keyword));
         }
     }
 
@@ -246,7 +259,7 @@ private:
                 if (!value || *value != std::trunc(*value) || *value < 0 || *value > 1e6) {
                     fail(field.column + static_cast<int>(bracket),
                          "an element is written as [0], [1], ...; found " +
-                             quoted(name.substr(bracket)));
+                             quotedExcerpt(name.substr(bracket)));
                     return;
                 }
                 element = static_cast<int>(*value);
@@ -254,24 +267,25 @@ private:
             }
             const simhost::SimulatorDataref* dataref = simhost::findSimulatorDataref(name);
             if (!dataref) {
-                warn(field.column, "unknown dataref " + quoted(name) +
+                warn(field.column, "unknown dataref " + quotedExcerpt(name) +
                                        ": the plug-in does not read it; its column is ignored");
                 continue;
             }
             if (element >= 0 && dataref->type != DatarefType::FloatArray) {
-                fail(field.column + static_cast<int>(bracket),
-                     quoted(name) + " is not an array; drop the [" + std::to_string(element) + "]");
+                fail(field.column + static_cast<int>(bracket), quotedExcerpt(name) +
+                                                                   " is not an array; drop the [" +
+                                                                   std::to_string(element) + "]");
                 return;
             }
             if (element >= dataref->length) {
                 fail(field.column + static_cast<int>(bracket),
-                     quoted(name) + " has " + std::to_string(dataref->length) +
+                     quotedExcerpt(name) + " has " + std::to_string(dataref->length) +
                          " elements, [0] to [" + std::to_string(dataref->length - 1) + "]");
                 return;
             }
             for (size_t j = 1; j < i; ++j) {
                 if (fields[j].text == field.text) {
-                    fail(field.column, "column " + quoted(field.text) + " is named twice");
+                    fail(field.column, "column " + quotedExcerpt(field.text) + " is named twice");
                     return;
                 }
             }
@@ -290,7 +304,7 @@ private:
             return;
         }
         if (haveRow && *time < previousRowTime) {
-            fail(fields.front().column, "time " + std::string(fields.front().text) +
+            fail(fields.front().column, "time " + excerpt(fields.front().text) +
                                             " comes before the previous row's " +
                                             formatNumber(previousRowTime));
             return;
@@ -314,20 +328,23 @@ private:
             const Track& track = result.profile.tracks[static_cast<size_t>(trackIndex)];
             std::optional<double> value = parseNumber(field.text);
             if (!value) {
-                fail(field.column, quoted(field.text) + " is not a number");
+                fail(field.column, quotedExcerpt(field.text) + " is not a number");
                 return;
             }
-            if (track.type == DatarefType::Int &&
-                (!std::isfinite(*value) || *value != std::trunc(*value) ||
-                 std::fabs(*value) > 2147483647.0)) {
-                fail(field.column, quoted(track.dataref) + " holds a whole number; found " +
-                                       std::string(field.text));
+            if (track.type == DatarefType::Int && !isWholeNumber(*value)) {
+                fail(field.column, quotedExcerpt(track.dataref) + " holds a whole number; found " +
+                                       excerpt(field.text));
+                return;
+            }
+            if (track.type == DatarefType::Int && !fitsInt(*value)) {
+                fail(field.column, quotedExcerpt(track.dataref) + " holds a whole number " +
+                                       intRange + "; found " + excerpt(field.text));
                 return;
             }
             if (track.type != DatarefType::Int && std::isfinite(*value) &&
                 std::fabs(*value) > std::numeric_limits<float>::max()) {
-                fail(field.column, std::string(field.text) +
-                                       " is beyond a float's range; write inf for infinity");
+                fail(field.column,
+                     excerpt(field.text) + " is beyond a float's range; write inf for infinity");
                 return;
             }
             addKey(trackIndex, *time, *value, field.column);
@@ -401,7 +418,7 @@ private:
         auto found = std::find(std::begin(statuses), std::end(statuses), fields[2].text);
         if (found == std::end(statuses)) {
             fail(fields[2].column,
-                 "a mouse event is down, drag or up; found " + quoted(fields[2].text));
+                 "a mouse event is down, drag or up; found " + quotedExcerpt(fields[2].text));
             return;
         }
         std::optional<int> x = parseInteger(fields[3], "a mouse x");

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace sim {
 namespace {
@@ -22,8 +24,16 @@ test::Finished runSim(std::vector<std::string> arguments) {
 fs::path writeFile(const std::string& name, const std::string& text) {
     fs::create_directories(work);
     fs::path path = work / name;
-    std::ofstream(path) << text;
+    std::ofstream(path, std::ios::binary) << text;
     return path;
+}
+
+// A fresh, empty folder under the test's work folder.
+fs::path freshFolder(const std::string& name) {
+    fs::path folder = work / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
 }
 
 TEST(CliTest, TheDefaultFlightWritesItsContactSheetAndOnePicturePerMark) {
@@ -55,6 +65,10 @@ TEST(CliTest, EachFailureSaysWhatAndExitsNonZero) {
     fs::path badCommand = writeFile("command.csv", "command,1,sim/view/lumora_nothing\n");
     fs::path noAtlas = work / "empty-simulator";
     fs::create_directories(noAtlas);
+    fs::path withNul = writeFile("nul.csv", std::string("time,sim/flightmodel/misc/slip\n0,1\0"
+                                                        "2\n",
+                                                        38));
+    fs::path huge = writeFile("huge.csv", std::string((16 << 20) + 1, '#'));
     struct Case {
         std::vector<std::string> arguments;
         int status;
@@ -63,7 +77,7 @@ TEST(CliTest, EachFailureSaysWhatAndExitsNonZero) {
     const Case cases[] = {
         {{"--frob"}, 1, "lumora-sim: unknown option \"--frob\" (see --help)"},
         {{"--at"}, 1, "lumora-sim: --at needs a value"},
-        {{"--at", "soon"}, 1, "lumora-sim: --at takes a number of at least 0, not \"soon\""},
+        {{"--at", "soon"}, 1, "lumora-sim: --at takes a number from 0 to 3600, not \"soon\""},
         {{"--at", "1", "--at", "2", "--out", "x.png"},
          1,
          "lumora-sim: --out names the picture of exactly one --at"},
@@ -90,7 +104,34 @@ TEST(CliTest, EachFailureSaysWhatAndExitsNonZero) {
         {{"--xplane", LUMORA_SIM_XPLANE, "--at", "1", "--out",
           (work / "no/such/dir/x.png").string()},
          2,
-         "lumora-sim: cannot write " + (work / "no/such/dir/x.png").string()},
+         "lumora-sim: cannot write " + (work / "no/such/dir/x.png").string() +
+             ": No such file or directory"},
+        {{"--fps", "1e6"}, 1, "lumora-sim: --fps takes a number from 1 to 1000, not \"1e6\""},
+        {{"--frames-fps", "1001"},
+         1,
+         "lumora-sim: --frames-fps takes a number from 0.1 to 1000, not \"1001\""},
+        {{"--window", "--start", "1e9"},
+         1,
+         "lumora-sim: --start takes a number from 0 to 3600, not \"1e9\""},
+        {{"--window", "--speed", "1e300"},
+         1,
+         "lumora-sim: --speed takes a number from 0.01 to 100, not \"1e300\""},
+        {{"--at", "3601"}, 1, "lumora-sim: --at takes a number from 0 to 3600, not \"3601\""},
+        {{"--at", "1", "--out", ""}, 1, "lumora-sim: --out needs a value, not an empty one"},
+        {{"--profile", ""}, 1, "lumora-sim: --profile needs a value, not an empty one"},
+        {{"--profile", work.string()},
+         1,
+         "lumora-sim: the profile " + work.string() + " is a folder, not a file"},
+        {{"--profile", huge.string()},
+         1,
+         "lumora-sim: the profile " + huge.string() + " is larger than 16 MB"},
+        {{"--profile", withNul.string()},
+         1,
+         withNul.string() + ":2:3: error: \"1\\x002\" is not a number"},
+        {{std::string("--\x01\xff") + std::string(200, 'x')},
+         1,
+         "lumora-sim: unknown option \"--\\x01\\xff" + std::string(68, 'x') +
+             "...\" (204 bytes) (see --help)"},
     };
     for (const Case& c : cases) {
         test::Finished run = runSim(c.arguments);
@@ -99,6 +140,102 @@ TEST(CliTest, EachFailureSaysWhatAndExitsNonZero) {
             << "expected \"" << c.message << "\" in:\n"
             << run.output;
     }
+}
+
+// The loader maps a module's segments from the file: one past its end would end the previewer with
+// SIGBUS, so a module cut short is refused before it is loaded.
+TEST(CliTest, AModuleCutShortIsRefusedBeforeLoading) {
+    std::ifstream in(LUMORA_SIM_MODULE, std::ios::binary);
+    std::string module((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(module.size(), 45000u);
+    for (size_t size : {10, 100, 1000, 4096, 20000, 45000}) {
+        fs::path cut = writeFile("cut-" + std::to_string(size) + ".xpl", module.substr(0, size));
+        test::Finished run = runSim({"--module", cut.string(), "--at", "1"});
+        EXPECT_EQ(run.status, 2) << size << " bytes\n" << run.output;
+        std::string expected = "lumora-sim: " + cut.string() + ": cannot load: file cut short (" +
+                               std::to_string(size) + " bytes; its loadable segments need ";
+        EXPECT_NE(run.output.find(expected), std::string::npos) << run.output;
+    }
+}
+
+// A caption far longer than a file name may be still names its picture, shortened.
+TEST(CliTest, ALongCaptionNamesItsPictureShortened) {
+    fs::path out = freshFolder("long-caption");
+    std::string caption(300, 'a');
+    fs::path profile = writeFile("long-caption.csv", "mark,1," + caption + "\n");
+    test::Finished run = runSim({"--quiet", "--xplane", LUMORA_SIM_XPLANE, "--fps", "2",
+                                 "--profile", profile.string(), "--out-dir", out.string()});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(fs::is_regular_file(out / ("01-" + std::string(64, 'a') + ".png")));
+    EXPECT_TRUE(fs::is_regular_file(out / "contact-sheet.png"));
+}
+
+std::string listing(const fs::path& folder) {
+    std::string names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        names += " " + entry.path().filename().string();
+    }
+    return names;
+}
+
+// The temporary folder holding the previewer's zenity goes on every way out: done, a failure
+// after the plug-in started, a failure before, and a kill.
+TEST(CliTest, NoTemporaryFolderIsLeftBehind) {
+    fs::path temporary = freshFolder("tmp");
+    fs::path badCommand = writeFile("command.csv", "command,1,sim/view/lumora_nothing\n");
+    fs::path brief = writeFile("brief.csv", "mark,1,One second\n");
+    const std::vector<std::string> runs[] = {
+        {"--profile", brief.string(), "--xplane", LUMORA_SIM_XPLANE, "--out-dir",
+         (work / "tmp-run").string()},
+        {"--profile", badCommand.string(), "--xplane", LUMORA_SIM_XPLANE, "--at", "1"},
+        {"--profile", brief.string(), "--xplane", (work / "empty-simulator").string()},
+        {"--profile", brief.string(), "--xplane", LUMORA_SIM_XPLANE, "--at", "1", "--out",
+         (work / "no/such/x.png").string()},
+    };
+    const std::string environment = "TMPDIR=" + temporary.string();
+    fs::create_directories(work / "empty-simulator");
+    for (const std::vector<std::string>& arguments : runs) {
+        std::vector<std::string> command{LUMORA_SIM_EXE};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        test::runProgram(command, {environment});
+        EXPECT_TRUE(fs::is_empty(temporary))
+            << "after " << arguments.at(3) << ":" << listing(temporary);
+    }
+
+    // An hour's flight, stopped as Ctrl-C or a kill would once it is under way.
+    fs::path hour = writeFile("hour.csv", "time,sim/flightmodel/misc/slip\n0,0\n3600,1\n");
+    for (int number : {SIGINT, SIGTERM}) {
+        test::Child child;
+        ASSERT_TRUE(
+            child.start({LUMORA_SIM_EXE, "--profile", hour.string(), "--xplane", LUMORA_SIM_XPLANE,
+                         "--at", "3600", "--out", (work / "hour.png").string()},
+                        {environment}));
+        ASSERT_TRUE(child.readLine(30000)) << "the flight did not start";
+        EXPECT_FALSE(fs::is_empty(temporary));
+        child.signal(number);
+        EXPECT_EQ(child.wait(30000), 128 + number);
+        EXPECT_TRUE(fs::is_empty(temporary)) << "after signal " << number;
+    }
+}
+
+// Mesa keeps a frame that is never read until the renderer finishes it: a flight ten times longer
+// must not take more memory.
+TEST(CliTest, FramesAreNotKept) {
+    auto peakOf = [](const std::string& seconds) {
+        fs::path profile = writeFile("length-" + seconds + ".csv",
+                                     "time,sim/cockpit2/gauges/indicators/airspeed_kts_pilot\n"
+                                     "0,0\n" +
+                                         seconds + ",160\n");
+        test::Finished run =
+            runSim({"--quiet", "--xplane", LUMORA_SIM_XPLANE, "--profile", profile.string(),
+                    "--fps", "30", "--at", "1", "--out", (work / "length.png").string()});
+        EXPECT_EQ(run.status, 0) << run.output;
+        return run.peakResidentKb;
+    };
+    long shortFlight = peakOf("4");
+    long longFlight = peakOf("40");
+    EXPECT_LT(longFlight - shortFlight, 40 * 1024)
+        << "peaks of " << shortFlight << " and " << longFlight << " kB";
 }
 
 TEST(CliTest, TheAtlasAlertGoesToTheTerminalWithoutWaiting) {

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -105,9 +106,11 @@ Finished runProgram(const std::vector<std::string>& arguments,
     }
     close(pipeFds[0]);
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.peakResidentKb = usage.ru_maxrss;
     return result;
 }
 
@@ -192,6 +195,12 @@ void Child::terminate() {
             wait(5000);
         }
         pid = -1;
+    }
+}
+
+void Child::signal(int number) {
+    if (pid > 0) {
+        kill(pid, number);
     }
 }
 

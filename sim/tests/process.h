@@ -11,8 +11,9 @@ namespace sim::test {
 std::string findOnPath(const std::string& program);
 
 struct Finished {
-    int status = -1;    // the exit status; -1 when it did not exit normally
-    std::string output; // stdout and stderr together
+    int status = -1;         // the exit status; -1 when it did not exit normally
+    std::string output;      // stdout and stderr together
+    long peakResidentKb = 0; // the program's largest resident set
 };
 
 // Runs the program to its end with extra environment entries ("NAME=value").
@@ -37,6 +38,7 @@ public:
     // The exit status, waiting at most the timeout; -1 when it did not exit in time.
     int wait(int timeoutMs);
     void terminate();
+    void signal(int number);
 
 private:
     int pid = -1;

@@ -201,6 +201,21 @@ TEST(ProfileTest, EachKindOfErrorNamesItsPlace) {
         fails("mouse,1,click,10,10\n", "1:9: a mouse event is down, drag or up; found \"click\""),
         fails("mouse,1,down,10.5,10\n", "1:14: a mouse x is a whole number; found \"10.5\""),
         fails("mouse,1,down,10\n", "1:14: expected mouse,<time>,down|drag|up,<x>,<y>"),
+        fails("mouse,1,down,2147483648,0\n",
+              "1:14: a mouse x is from -2147483648 to 2147483647; found 2147483648"),
+        fails(header + "0,100,-2147483649\n",
+              "2:7: \"sim/graphics/view/view_type\" holds a whole number from -2147483648 to "
+              "2147483647; found -2147483649"),
+        // Bytes the terminal cannot show are written out, and a huge field is cut short.
+        fails(header + std::string("0,1\0"
+                                   "2\xff,1017\n",
+                                   12),
+              "2:3: \"1\\x002\\xff\" is not a number"),
+        fails(header + "0," + std::string(1 << 20, '7') + "x,1017\n",
+              "2:3: \"" + std::string(72, '7') + "...\" (1048577 bytes) is not a number"),
+        fails("view,0," + std::string(100, '1') + "\n",
+              "1:8: a view type is from -2147483648 to 2147483647; found " + std::string(72, '1') +
+                  "... (100 bytes)"),
         fails("mark,3\n", "1:6: expected mark,<time>,<caption>"),
         fails("mark,3,   \n", "1:8: a mark needs a caption"),
     };
@@ -209,6 +224,15 @@ TEST(ProfileTest, EachKindOfErrorNamesItsPlace) {
         EXPECT_FALSE(result.ok) << c.text;
         EXPECT_EQ(result.error.text(), "flight.csv:" + c.expected) << c.text;
     }
+}
+
+TEST(ProfileTest, WholeNumbersTakeAnIntsFullRange) {
+    ParseResult result = parseOk("mouse,1,down,-2147483648,2147483647\n"
+                                 "time,sim/graphics/view/view_type\n0,-2147483648\n");
+    ASSERT_EQ(result.profile.events.size(), 1u);
+    EXPECT_EQ(result.profile.events[0].x, std::numeric_limits<int>::min());
+    EXPECT_EQ(result.profile.events[0].y, std::numeric_limits<int>::max());
+    EXPECT_EQ(sampleTrack(result.profile.tracks.at(0), 0), -2147483648.0);
 }
 
 // The default flight shows every instrument: each of the simulator's datarefs the plug-in reads
