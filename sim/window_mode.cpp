@@ -1,12 +1,17 @@
 // A window on the desktop: the flight in real time, the mouse routed to the plug-in's window as
 // the simulator routes it, and keys bound to the plug-in's six commands.
 #include "sim/modes.h"
+#include "sim/rref_feed.h"
+#include "sim/stop_signals.h"
 
 #include <GLFW/glfw3.h>
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3native.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 namespace sim {
 
@@ -44,7 +49,7 @@ struct WindowState {
     double cursorY = 0;
     bool paused = false;
     bool quit = false;
-    bool printGeometry = false;
+    bool geometryAsked = false; // I was pressed: answer once the frame after it is on screen
     HeldKey held[GLFW_KEY_LAST + 1];
 };
 
@@ -75,7 +80,7 @@ void onKey(GLFWwindow* window, int key, int, int action, int) {
         } else if (key == GLFW_KEY_P) {
             s.paused = !s.paused;
         } else if (key == GLFW_KEY_I) {
-            s.printGeometry = true;
+            s.geometryAsked = true;
         }
     } else if (action == GLFW_RELEASE && s.held[key].command) {
         if (!s.held[key].continued) {
@@ -121,6 +126,15 @@ void onCursor(GLFWwindow* window, double cx, double cy) {
     simhost::routeMouse(x, y, 2);
 }
 
+// Waits until the X server has put the frame just swapped on the screen, so that whoever is told
+// the frame's state next (a screenshot after I) sees that frame and not the one before.
+void waitUntilShown() {
+    glFinish();
+    if (Display* display = glfwGetX11Display()) {
+        XSync(display, False);
+    }
+}
+
 void printPanelGeometry(const Flight& flight) {
     std::optional<simhost::Geometry> g = flight.panelGeometry();
     if (g) {
@@ -130,6 +144,27 @@ void printPanelGeometry(const Flight& flight) {
         std::printf("panel window: none\n");
     }
     std::fflush(stdout);
+}
+
+// The stream a live window takes its values from; false with the reason.
+bool openLiveFeed(const Options& options, std::unique_ptr<LiveFeed>& feed, std::string& error) {
+    if (options.live == Live::Simulator) {
+        auto simulator =
+            std::make_unique<RrefFeed>(options.liveHost, options.livePort, options.quiet);
+        if (!simulator->open(LiveClock::now(), error)) {
+            return false;
+        }
+        feed = std::move(simulator);
+    }
+    return true;
+}
+
+void showStatus(GLFWwindow* window, const LiveFeed& feed, std::string& shown) {
+    std::string status = feed.status();
+    if (status != shown) {
+        shown = status;
+        glfwSetWindowTitle(window, ("lumora-sim: " + status).c_str());
+    }
 }
 
 } // namespace
@@ -172,7 +207,12 @@ int runWindow(const Options& options, const Profile& profile) {
     {
         Flight flight(profile);
         std::string error;
+        std::unique_ptr<LiveFeed> live;
+        std::string liveStatus;
         if (!flight.start(flightOptions(options), error)) {
+            std::fprintf(stderr, "lumora-sim: %s\n", error.c_str());
+            status = exitEnvironment;
+        } else if (!openLiveFeed(options, live, error)) {
             std::fprintf(stderr, "lumora-sim: %s\n", error.c_str());
             status = exitEnvironment;
         } else if (!flight.checkCommands(error)) {
@@ -183,15 +223,25 @@ int runWindow(const Options& options, const Profile& profile) {
             double time = options.start;
             auto last = Clock::now();
             bool ready = false;
-            while (!glfwWindowShouldClose(window) && !windowState.quit) {
+            bool answerGeometry = false;
+            while (!glfwWindowShouldClose(window) && !windowState.quit && stopSignal() == 0) {
                 auto now = Clock::now();
                 if (!windowState.paused) {
                     time += std::chrono::duration<double>(now - last).count() * options.speed;
                 }
                 last = now;
+                if (live) {
+                    live->poll(now);
+                    showStatus(window, *live, liveStatus);
+                }
                 flight.advanceTo(time);
                 flight.drawFrame();
                 glfwSwapBuffers(window);
+                if (answerGeometry) {
+                    answerGeometry = false;
+                    waitUntilShown();
+                    printPanelGeometry(flight);
+                }
                 if (!ready) {
                     ready = true;
                     if (!options.quiet) {
@@ -210,10 +260,9 @@ int runWindow(const Options& options, const Profile& profile) {
                         key.continued = true;
                     }
                 }
-                if (windowState.printGeometry) {
-                    windowState.printGeometry = false;
-                    printPanelGeometry(flight);
-                }
+                // The key's state is drawn in the next frame; the answer waits for it.
+                answerGeometry = answerGeometry || windowState.geometryAsked;
+                windowState.geometryAsked = false;
             }
             printPanelGeometry(flight);
             flight.stop();

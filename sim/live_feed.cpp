@@ -1,0 +1,80 @@
+#include "sim/live_feed.h"
+
+#include "host/sim_host.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace sim {
+
+bool fitsDataref(const PublishedDataref& dataref, double value) {
+    if (dataref.type != DatarefType::Int) {
+        return true;
+    }
+    return std::isfinite(value) && value == std::trunc(value) && value >= -2147483648.0 &&
+           value <= 2147483647.0;
+}
+
+void applyLiveValues(std::span<const LiveValue> values) {
+    for (const LiveValue& live : values) {
+        const std::string name(live.dataref->name);
+        switch (live.dataref->type) {
+        case DatarefType::Int:
+            simhost::setInt(name, static_cast<int>(live.value));
+            break;
+        case DatarefType::Float:
+            simhost::setFloat(name, static_cast<float>(live.value));
+            break;
+        case DatarefType::FloatArray: {
+            std::vector<float> elements = simhost::getFloatArray(name);
+            if (live.element < 0) {
+                elements.assign(elements.size(), static_cast<float>(live.value));
+            } else if (static_cast<size_t>(live.element) < elements.size()) {
+                elements[static_cast<size_t>(live.element)] = static_cast<float>(live.value);
+            }
+            simhost::setFloatArray(name, std::move(elements));
+            break;
+        }
+        }
+    }
+}
+
+LiveFeed::LiveFeed(std::string source, std::string advice, bool quiet)
+    : source(std::move(source)), advice(std::move(advice)), quiet(quiet) {}
+
+std::string LiveFeed::status() const {
+    if (silent) {
+        return "no data from " + source;
+    }
+    return everHeard ? "live from " + source : "waiting for " + source;
+}
+
+void LiveFeed::noteApplied(LiveClock::time_point now) {
+    ++applied;
+    lastHeard = now;
+    if (!everHeard || silent) {
+        say("lumora-sim: receiving from " + source);
+    }
+    everHeard = true;
+    silent = false;
+}
+
+bool LiveFeed::checkSilence(LiveClock::time_point now) {
+    LiveClock::time_point since = everHeard ? lastHeard : started;
+    if (!silent && now - since >= liveSilence) {
+        silent = true;
+        say("lumora-sim: nothing from " + source + " for " + std::to_string(liveSilence.count()) +
+            " s (" + advice + "); the panel keeps the last values");
+    }
+    return silent;
+}
+
+void LiveFeed::say(const std::string& line) const {
+    if (!quiet) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    }
+}
+
+} // namespace sim

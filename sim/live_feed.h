@@ -1,0 +1,71 @@
+// Values streamed live from a running simulator into the previewer's datarefs, taken once a frame
+// from a non-blocking socket. A datagram is applied whole or not at all: one that is malformed,
+// or holds a value its dataref cannot take, changes nothing; a lost one leaves the last values.
+#pragma once
+
+#include "sim/datarefs.h"
+
+#include <chrono>
+#include <span>
+#include <string>
+
+namespace sim {
+
+using LiveClock = std::chrono::steady_clock;
+
+// After this long without a good datagram the stream is called silent.
+inline constexpr std::chrono::seconds liveSilence{2};
+// Datagrams taken in one frame at most, so a flood cannot hold the window up.
+inline constexpr int datagramsPerFrame = 256;
+
+// One value for a dataref, or for one element of an array dataref.
+struct LiveValue {
+    const PublishedDataref* dataref = nullptr;
+    int element = -1; // -1: the whole dataref
+    double value = 0;
+};
+
+// The value as its dataref's type holds it: false for an int dataref given a value that is not
+// a whole number in an int's range (infinite, not a number, 2.5, 1e10).
+bool fitsDataref(const PublishedDataref& dataref, double value);
+// Sets each value's dataref (or element) in the host, converted to its type.
+void applyLiveValues(std::span<const LiveValue> values);
+
+class LiveFeed {
+public:
+    LiveFeed(std::string source, std::string advice, bool quiet);
+    virtual ~LiveFeed() = default;
+    LiveFeed(const LiveFeed&) = delete;
+    LiveFeed& operator=(const LiveFeed&) = delete;
+
+    // Takes what arrived since the last frame and applies the good datagrams.
+    virtual void poll(LiveClock::time_point now) = 0;
+
+    // For the window's title: where the values come from, and whether they still come.
+    std::string status() const;
+    int datagramsApplied() const { return applied; }
+    int datagramsRefused() const { return refused; }
+
+protected:
+    // The stream is awaited from now on.
+    void begin(LiveClock::time_point now) { started = now; }
+    // Counts a good datagram (saying so when the stream starts or comes back) or a refused one.
+    void noteApplied(LiveClock::time_point now);
+    void noteRefused() { ++refused; }
+    // Says once when nothing good came for liveSilence; true while silent.
+    bool checkSilence(LiveClock::time_point now);
+    void say(const std::string& line) const;
+
+private:
+    std::string source; // "127.0.0.1:49000"
+    std::string advice; // what to check when nothing comes
+    bool quiet;
+    bool silent = false;
+    bool everHeard = false;
+    LiveClock::time_point started{};
+    LiveClock::time_point lastHeard{};
+    int applied = 0;
+    int refused = 0;
+};
+
+} // namespace sim
