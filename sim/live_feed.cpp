@@ -4,12 +4,11 @@
 
 #include <cmath>
 #include <cstdio>
-#include <vector>
 
 namespace sim {
 
-bool fitsDataref(const PublishedDataref& dataref, double value) {
-    if (dataref.type != DatarefType::Int) {
+bool fitsDataref(const simhost::SimulatorDataref& dataref, double value) {
+    if (dataref.type != simhost::DatarefType::Int) {
         return true;
     }
     return std::isfinite(value) && value == std::trunc(value) && value >= -2147483648.0 &&
@@ -19,23 +18,10 @@ bool fitsDataref(const PublishedDataref& dataref, double value) {
 void applyLiveValues(std::span<const LiveValue> values) {
     for (const LiveValue& live : values) {
         const std::string name(live.dataref->name);
-        switch (live.dataref->type) {
-        case DatarefType::Int:
-            simhost::setInt(name, static_cast<int>(live.value));
-            break;
-        case DatarefType::Float:
-            simhost::setFloat(name, static_cast<float>(live.value));
-            break;
-        case DatarefType::FloatArray: {
-            std::vector<float> elements = simhost::getFloatArray(name);
-            if (live.element < 0) {
-                elements.assign(elements.size(), static_cast<float>(live.value));
-            } else if (static_cast<size_t>(live.element) < elements.size()) {
-                elements[static_cast<size_t>(live.element)] = static_cast<float>(live.value);
-            }
-            simhost::setFloatArray(name, std::move(elements));
-            break;
-        }
+        if (live.element < 0) {
+            simhost::setDataref(name, live.value);
+        } else {
+            simhost::setDatarefElement(name, static_cast<size_t>(live.element), live.value);
         }
     }
 }

@@ -3,7 +3,7 @@
 // or holds a value its dataref cannot take, changes nothing; a lost one leaves the last values.
 #pragma once
 
-#include "sim/datarefs.h"
+#include "host/simulator_datarefs.h"
 
 #include <chrono>
 #include <span>
@@ -20,14 +20,14 @@ inline constexpr int datagramsPerFrame = 256;
 
 // One value for a dataref, or for one element of an array dataref.
 struct LiveValue {
-    const PublishedDataref* dataref = nullptr;
+    const simhost::SimulatorDataref* dataref = nullptr;
     int element = -1; // -1: the whole dataref
     double value = 0;
 };
 
 // The value as its dataref's type holds it: false for an int dataref given a value that is not
 // a whole number in an int's range (infinite, not a number, 2.5, 1e10).
-bool fitsDataref(const PublishedDataref& dataref, double value);
+bool fitsDataref(const simhost::SimulatorDataref& dataref, double value);
 // Sets each value's dataref (or element) in the host, converted to its type.
 void applyLiveValues(std::span<const LiveValue> values);
 

@@ -45,8 +45,8 @@ std::optional<std::vector<Pair>> decodeAnswer(std::span<const uint8_t> datagram)
 
 std::vector<Subscription> subscriptions() {
     std::vector<Subscription> result;
-    for (const PublishedDataref& dataref : simulatorDatarefs()) {
-        if (dataref.type != DatarefType::FloatArray) {
+    for (const simhost::SimulatorDataref& dataref : simhost::simulatorDatarefs()) {
+        if (dataref.type != simhost::DatarefType::FloatArray) {
             result.push_back({&dataref, -1, std::string(dataref.name)});
             continue;
         }

@@ -6,7 +6,7 @@
 // Every value arrives as a float, whatever the dataref's type.
 #pragma once
 
-#include "sim/datarefs.h"
+#include "host/simulator_datarefs.h"
 
 #include <array>
 #include <cstdint>
@@ -38,7 +38,7 @@ std::optional<std::vector<Pair>> decodeAnswer(std::span<const uint8_t> datagram)
 
 // One value the previewer subscribes to: a dataref, or one element of an array dataref.
 struct Subscription {
-    const PublishedDataref* dataref = nullptr;
+    const simhost::SimulatorDataref* dataref = nullptr;
     int element = -1; // -1: not an array
     std::string name; // as requested: "sim/flightmodel2/gear/deploy_ratio[2]"
 };
