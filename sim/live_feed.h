@@ -47,6 +47,11 @@ public:
     int datagramsRefused() const { return refused; }
 
 protected:
+    // Where the values come from, once that is known.
+    void describe(std::string newSource, std::string newAdvice) {
+        source = std::move(newSource);
+        advice = std::move(newAdvice);
+    }
     // The stream is awaited from now on.
     void begin(LiveClock::time_point now) { started = now; }
     // Counts a good datagram (saying so when the stream starts or comes back) or a refused one.

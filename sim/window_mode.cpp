@@ -1,5 +1,6 @@
 // A window on the desktop: the flight in real time, the mouse routed to the plug-in's window as
 // the simulator routes it, and keys bound to the plug-in's six commands.
+#include "sim/flightgear_feed.h"
 #include "sim/modes.h"
 #include "sim/rref_feed.h"
 #include "sim/stop_signals.h"
@@ -155,6 +156,12 @@ bool openLiveFeed(const Options& options, std::unique_ptr<LiveFeed>& feed, std::
             return false;
         }
         feed = std::move(simulator);
+    } else if (options.live == Live::FlightGear) {
+        auto flightGear = std::make_unique<FlightGearFeed>(options.livePort, options.quiet);
+        if (!flightGear->open(LiveClock::now(), error)) {
+            return false;
+        }
+        feed = std::move(flightGear);
     }
     return true;
 }

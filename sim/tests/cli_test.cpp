@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -221,14 +222,19 @@ TEST(CliTest, NoTemporaryFolderIsLeftBehind) {
 // Mesa keeps a frame that is never read until the renderer finishes it: a flight ten times longer
 // must not take more memory.
 TEST(CliTest, FramesAreNotKept) {
-    auto peakOf = [](const std::string& seconds) {
+    // Under AddressSanitizer freed blocks are held in a quarantine that would grow instead.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string noQuarantine =
+        "ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") + ":quarantine_size_mb=0";
+    auto peakOf = [&](const std::string& seconds) {
         fs::path profile = writeFile("length-" + seconds + ".csv",
                                      "time,sim/cockpit2/gauges/indicators/airspeed_kts_pilot\n"
                                      "0,0\n" +
                                          seconds + ",160\n");
-        test::Finished run =
-            runSim({"--quiet", "--xplane", LUMORA_SIM_XPLANE, "--profile", profile.string(),
-                    "--fps", "30", "--at", "1", "--out", (work / "length.png").string()});
+        test::Finished run = test::runProgram(
+            {LUMORA_SIM_EXE, "--quiet", "--xplane", LUMORA_SIM_XPLANE, "--profile",
+             profile.string(), "--fps", "30", "--at", "1", "--out", (work / "length.png").string()},
+            {noQuarantine});
         EXPECT_EQ(run.status, 0) << run.output;
         return run.peakResidentKb;
     };
