@@ -5,6 +5,7 @@
 #include "sim/rref_feed.h"
 #include "sim/tests/responder.h"
 #include "tests/support/host_session.h"
+#include "tests/support/reference_interface.h"
 
 #include <gtest/gtest.h>
 
@@ -20,17 +21,17 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* airspeed = "sim/cockpit2/gauges/indicators/airspeed_kts_pilot";
-constexpr const char* altitude = "sim/flightmodel/misc/h_ind";
-constexpr const char* viewType = "sim/graphics/view/view_type";
-constexpr const char* outerMarker = "sim/cockpit2/radios/indicators/outer_marker_lit";
-constexpr const char* gear = "sim/flightmodel2/gear/deploy_ratio";
+constexpr const char* airspeed = reference::dataref::airspeedKts;
+constexpr const char* altitude = reference::dataref::altitudeFt;
+constexpr const char* viewType = reference::dataref::viewType;
+constexpr const char* outerMarker = reference::dataref::outerMarker;
+constexpr const char* gear = reference::dataref::gearDeploy;
 
 // What the previewer must ask for: the plug-in's 31 datarefs, the gear array's ten elements each
 // by name[i].
 std::vector<std::string> expectedNames() {
     std::vector<std::string> names;
-    for (const std::string& name : hosttest::boundDatarefs) {
+    for (const std::string& name : reference::datarefNames()) {
         if (name != gear) {
             names.push_back(name);
             continue;
@@ -283,8 +284,7 @@ TEST(FlightGearFeed, LinesReachThePlugInAndABadDatagramChangesNothing) {
                                        "\")) -> 64.802002"}); // 64.802f
     EXPECT_EQ(simhost::getFloat(altitude), 412.5f);
     EXPECT_EQ(simhost::getInt(outerMarker), 1);
-    EXPECT_EQ(simhost::getFloat("sim/cockpit2/gauges/actuators/barometer_setting_in_hg_pilot"),
-              29.97f);
+    EXPECT_EQ(simhost::getFloat(reference::dataref::baroInHg), 29.97f);
     EXPECT_EQ(simhost::getFloatArray(gear), (std::vector<float>{1, 1, 0.5f, 0, 0, 0, 0, 0, 0, 0}));
 
     // Each bad datagram would set the airspeed to 50 if any of it were taken.
