@@ -3,8 +3,8 @@
 #include "host/draw_records.h"
 #include "host/module_loader.h"
 #include "host/sim_host.h"
-#include "render/atlas_regions.h"
 #include "tests/support/reference_interface.h"
+#include "tests/support/reference_regions.h"
 #include "tests/support/sim_folder.h"
 #include "tests/support/tga_files.h"
 
@@ -48,8 +48,7 @@ struct Frame {
     std::optional<float> gaOpacity; // the GA background's alpha
 };
 
-const simhost::Quad* quadOf(const simhost::DrawRecords& records, AtlasRegionId id) {
-    const AtlasRegion& r = atlasRegions[id];
+const simhost::Quad* quadOf(const simhost::DrawRecords& records, const region::Region& r) {
     return records.findQuad(r.s0, r.t0, r.s1, r.t1);
 }
 
@@ -109,12 +108,12 @@ protected:
                 break;
             }
         }
-        if (const simhost::Quad* background = quadOf(frame.records, regionGaBackground)) {
+        if (const simhost::Quad* background = quadOf(frame.records, region::gaBackground)) {
             frame.drawsGa = true;
             frame.gaOrigin = background->vertices[1]; // drawn from the bottom-right, then left
             frame.gaOpacity = background->colour.a;
         }
-        frame.drawsGlass = quadOf(frame.records, regionGlassFace) != nullptr;
+        frame.drawsGlass = quadOf(frame.records, region::glassFace) != nullptr;
         return frame;
     }
 

@@ -1,8 +1,8 @@
 // The panel window through the simulator's eyes: what a frame does first, when the panel shows,
 // collapsing and restoring the window, what is read each frame, and dragging with the mouse.
-#include "render/atlas_regions.h"
 #include "tests/support/host_session.h"
 #include "tests/support/reference_interface.h"
+#include "tests/support/reference_regions.h"
 
 #include <gtest/gtest.h>
 
@@ -234,7 +234,7 @@ TEST(PanelSampling, AShortGearArrayLeavesTheOtherGearsAsTheyWere) {
     session.start();
     simhost::setElapsedTime(20.0f);
     simhost::setInt(viewTypeRef, 1017);
-    const AtlasRegion& down = atlasRegions[regionGearLampDown];
+    const region::Region& down = region::gearLampDown;
     const auto lampsDown = [&] {
         return session.frame().quadsShowing(down.s0, down.t0, down.s1, down.t1).size();
     };
