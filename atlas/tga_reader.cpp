@@ -7,6 +7,7 @@
 // success with half-read data.
 #include "atlas/tga_reader.h"
 
+#include "atlas/tga_pixels.h"
 #include "base/gl_api.h"
 #include "shell/alert.h"
 
@@ -14,6 +15,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 AtlasImage atlasImage;
 
@@ -65,6 +70,8 @@ constexpr unsigned char uncompressedPrefix[12] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 
 constexpr unsigned char rlePrefix[12] = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 constexpr size_t rleBufferSize = 64 * 1024;
+// A packet's header and up to 128 pixels of 4 bytes: the most one packet can need to read.
+constexpr size_t largestRlePacket = 1 + 128 * 4;
 
 // The readers' working values, kept for the length of a load.
 struct TgaWorkingValues {
@@ -76,10 +83,12 @@ struct TgaWorkingValues {
     uint32_t width;
     uint32_t bitsPerPixel;
     uint64_t pixelCount;
-    // The RLE stream is read through this buffer, not a byte at a time from the file.
+    // The RLE stream is read through this buffer, a packet at a time, never from the file a
+    // byte at a time. rleBufferEnded: the file gave all it had.
     unsigned char rleBuffer[rleBufferSize];
     size_t rleBufferFill;
     size_t rleBufferNext;
+    bool rleBufferEnded;
 };
 
 TgaWorkingValues tga;
@@ -102,6 +111,22 @@ bool failAndRelease(TgaFailure failure, AtlasImage& image, std::FILE* file) {
     std::free(image.pixels);
     image.pixels = nullptr;
     return false;
+}
+
+// A fresh buffer costs a page fault per 4 KiB on first touch; on 2 MiB pages it costs far fewer.
+// Only whole 2 MiB pages inside the buffer are advised, so nothing outside it changes.
+void adviseHugePages(unsigned char* pixels, size_t size) {
+#if defined(__linux__)
+    constexpr uintptr_t hugePage = uintptr_t{2} << 20;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(pixels) + hugePage - 1) & ~(hugePage - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(pixels) + size) & ~(hugePage - 1);
+    if (begin < end) {
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    }
+#else
+    (void)pixels;
+    (void)size;
+#endif
 }
 
 // The start both body readers share: the size and depth fields, their checks and the allocation.
@@ -132,37 +157,84 @@ bool readImageSpecification(AtlasImage& image, std::FILE* file) {
     if (image.pixels == nullptr) {
         return failAndClose(TgaFailure::allocateImage, file);
     }
+    adviseHugePages(image.pixels, static_cast<size_t>(tga.imageSize));
     return true;
 }
 
-// Copies up to count bytes of the stream into out; fewer only at the end of the file.
-size_t readRleBytes(unsigned char* out, size_t count, std::FILE* file) {
-    size_t copied = 0;
-    while (copied < count) {
-        if (tga.rleBufferNext == tga.rleBufferFill) {
-            tga.rleBufferFill = std::fread(tga.rleBuffer, 1, rleBufferSize, file);
-            tga.rleBufferNext = 0;
-            if (tga.rleBufferFill == 0) {
-                break;
-            }
-        }
-        const size_t available = tga.rleBufferFill - tga.rleBufferNext;
-        const size_t take = available < count - copied ? available : count - copied;
-        std::memcpy(out + copied, tga.rleBuffer + tga.rleBufferNext, take);
-        tga.rleBufferNext += take;
-        copied += take;
+// Makes the next packet readable in one piece: tops the buffer up whenever fewer bytes than the
+// largest packet are left, so a shorter remainder means the file ends there. Returns the bytes
+// readable from rleBufferNext on.
+size_t bufferRlePacket(std::FILE* file) {
+    const size_t left = tga.rleBufferFill - tga.rleBufferNext;
+    if (left >= largestRlePacket || tga.rleBufferEnded) {
+        return left;
     }
-    return copied;
+    std::memmove(tga.rleBuffer, tga.rleBuffer + tga.rleBufferNext, left);
+    const size_t wanted = rleBufferSize - left;
+    const size_t got = std::fread(tga.rleBuffer + left, 1, wanted, file);
+    tga.rleBufferEnded = got < wanted;
+    tga.rleBufferFill = left + got;
+    tga.rleBufferNext = 0;
+    return tga.rleBufferFill;
 }
 
-// The file stores blue, green, red (, alpha); the texture takes red, green, blue (, alpha).
-void storePixel(unsigned char* pixel, const unsigned char* stored, uint32_t bytesPerPixel) {
-    pixel[0] = stored[2];
-    pixel[1] = stored[1];
-    pixel[2] = stored[0];
-    if (bytesPerPixel == 4) {
-        pixel[3] = stored[3];
+// A raw packet of count pixels, complete of them in the file, remaining still to store. Pixel by
+// pixel the reader reads a pixel, then checks the count: so the first pixel that cannot be read
+// fails before the first one too many is refused. Returns true and sets failure otherwise.
+bool findRawPacketFailure(uint32_t count, size_t complete, uint64_t remaining,
+                          TgaFailure& failure) {
+    const uint64_t readBeforeDecision = count <= remaining ? count : remaining + 1;
+    if (complete < readBeforeDecision) {
+        failure = TgaFailure::readImageData;
+        return true;
     }
+    if (count > remaining) {
+        failure = TgaFailure::tooManyPixels;
+        return true;
+    }
+    return false;
+}
+
+// The same for a run packet: its one pixel is read first, then the count is checked.
+bool findRunPacketFailure(uint32_t count, size_t complete, uint64_t remaining,
+                          TgaFailure& failure) {
+    if (complete < 1) {
+        failure = TgaFailure::readRunPixel;
+        return true;
+    }
+    if (count > remaining) {
+        failure = TgaFailure::tooManyPixels;
+        return true;
+    }
+    return false;
+}
+
+// Stores one packet that starts at rleBufferNext, with readable bytes there (at least 1).
+// Returns the pixels stored, or 0 with the failure set.
+uint32_t storeRlePacket(unsigned char* out, size_t readable, uint64_t remaining,
+                        TgaFailure& failure) {
+    const uint32_t bytesPerPixel = tga.bytesPerPixel;
+    const unsigned char* packet = tga.rleBuffer + tga.rleBufferNext;
+    const uint32_t header = packet[0];
+    const size_t complete = (readable - 1) / bytesPerPixel;
+    if (header < 128) {
+        const uint32_t count = header + 1;
+        if (findRawPacketFailure(count, complete, remaining, failure)) {
+            return 0;
+        }
+        const size_t size = size_t{count} * bytesPerPixel;
+        std::memcpy(out, packet + 1, size);
+        exchangeBlueAndRed(out, size, bytesPerPixel);
+        tga.rleBufferNext += 1 + size;
+        return count;
+    }
+    const uint32_t count = header - 127;
+    if (findRunPacketFailure(count, complete, remaining, failure)) {
+        return 0;
+    }
+    fillRunPixels(out, packet + 1, count, bytesPerPixel);
+    tga.rleBufferNext += 1 + bytesPerPixel;
+    return count;
 }
 
 } // namespace
@@ -192,11 +264,7 @@ bool readTgaUncompressed(AtlasImage& image, std::FILE* file) {
     if (std::fread(image.pixels, 1, imageSize, file) != imageSize) {
         return failAndRelease(TgaFailure::readImageData, image, file);
     }
-    for (size_t i = 0; i < imageSize; i += tga.bytesPerPixel) {
-        const unsigned char blue = image.pixels[i];
-        image.pixels[i] = image.pixels[i + 2];
-        image.pixels[i + 2] = blue;
-    }
+    exchangeBlueAndRed(image.pixels, imageSize, tga.bytesPerPixel);
     std::fclose(file);
     return true;
 }
@@ -205,41 +273,24 @@ bool readTgaRle(AtlasImage& image, std::FILE* file) {
     if (!readImageSpecification(image, file)) {
         return false;
     }
-    const uint32_t bytesPerPixel = tga.bytesPerPixel;
     tga.pixelCount = uint64_t{tga.width} * tga.height;
     tga.rleBufferFill = 0;
     tga.rleBufferNext = 0;
-    unsigned char scratch[4];
+    tga.rleBufferEnded = false;
     uint64_t stored = 0;
     // Packets run on across row ends: the image is one stream of pixelCount pixels.
     while (stored < tga.pixelCount) {
-        unsigned char header = 0;
-        if (readRleBytes(&header, 1, file) != 1) {
+        const size_t readable = bufferRlePacket(file);
+        if (readable == 0) {
             return failAndRelease(TgaFailure::readRleHeader, image, file);
         }
-        if (header < 128) {
-            for (unsigned i = 0; i < header + 1u; ++i) {
-                if (readRleBytes(scratch, bytesPerPixel, file) != bytesPerPixel) {
-                    return failAndRelease(TgaFailure::readImageData, image, file);
-                }
-                if (stored == tga.pixelCount) {
-                    return failAndRelease(TgaFailure::tooManyPixels, image, file);
-                }
-                storePixel(image.pixels + stored * bytesPerPixel, scratch, bytesPerPixel);
-                ++stored;
-            }
-        } else {
-            if (readRleBytes(scratch, bytesPerPixel, file) != bytesPerPixel) {
-                return failAndRelease(TgaFailure::readRunPixel, image, file);
-            }
-            for (unsigned i = 0; i < header - 127u; ++i) {
-                if (stored == tga.pixelCount) {
-                    return failAndRelease(TgaFailure::tooManyPixels, image, file);
-                }
-                storePixel(image.pixels + stored * bytesPerPixel, scratch, bytesPerPixel);
-                ++stored;
-            }
+        TgaFailure failure = TgaFailure::readRleHeader;
+        const uint32_t count = storeRlePacket(image.pixels + stored * tga.bytesPerPixel, readable,
+                                              tga.pixelCount - stored, failure);
+        if (count == 0) {
+            return failAndRelease(failure, image, file);
         }
+        stored += count;
     }
     std::fclose(file);
     return true;

@@ -10,6 +10,10 @@ else()
   list(FILTER lumora_plugin_sources EXCLUDE REGEX "_windows\\.cpp$")
 endif()
 
+# The atlas reader on its own, for the tools that test, fuzz and measure it.
+set(lumora_tga_reader_sources ${PROJECT_SOURCE_DIR}/atlas/tga_reader.cpp
+                              ${PROJECT_SOURCE_DIR}/atlas/tga_pixels.cpp)
+
 add_library(lumora_plugin_flags INTERFACE)
 target_include_directories(lumora_plugin_flags INTERFACE ${PROJECT_SOURCE_DIR})
 # The plug-in's arithmetic fixes every precision: a conversion it means is written as a cast.
