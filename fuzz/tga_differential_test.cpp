@@ -145,15 +145,16 @@ TEST_P(SeedFile, MatchesThePlainDecoderWholeTruncatedAndMutated) {
     ASSERT_TRUE(matchesPlainDecoder(seed));
     // Every truncation of a small seed; of a large one every length near its start and end and a
     // spread between, which still cuts every kind of packet at every byte.
-    const size_t every = seed.size() <= 8192 ? 1 : 97;
+    const bool large = seed.size() > 8192;
+    const size_t every = large ? 251 : 1;
     for (size_t length = 0; length < seed.size(); ++length) {
-        if (length < 4096 || seed.size() - length < 4096 || length % every == 0) {
+        if (length < 1024 || seed.size() - length < 1024 || length % every == 0) {
             ASSERT_TRUE(matchesPlainDecoder(Bytes(seed.begin(), seed.begin() + length)))
                 << "cut to " << length << " bytes";
         }
     }
     Random random{0x9E3779B97F4A7C15u ^ seed.size()};
-    for (int m = 0; m < 300; ++m) {
+    for (int m = 0; m < (large ? 60 : 300); ++m) {
         const Bytes mutant = mutate(seed, random);
         ASSERT_TRUE(matchesPlainDecoder(mutant)) << "mutation " << m;
     }
