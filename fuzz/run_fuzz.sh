@@ -18,7 +18,7 @@ findings="$build/fuzz-findings"
 mkdir -p "$findings"
 
 # -max_len lets inputs pass the reader's buffer refills; -timeout catches an unbounded loop. The
-# allocator refuses images above 1 GiB (the target's sanitizer options) and warns each time: those
+# allocator refuses images above 64 MiB (the target's sanitizer options) and warns each time: those
 # warnings are expected and left out of the log.
 set +e
 "$build/fuzz/lumora_tga_fuzzer" -max_total_time="$seconds" -max_len=140000 -timeout=10 \

@@ -177,11 +177,8 @@ struct StreamShape {
 
 // Streams of several times the reader's 64 KiB buffer, so packets straddle every refill.
 constexpr StreamShape streamShapes[] = {
-    {  "Wide24",  1021,   97, 24},
-    {  "Wide32",  1021,   97, 32},
-    {  "Tall24",     3, 9001, 24},
-    {"Square32",   389,  389, 32},
-    {   "Row24", 65535,    1, 24},
+    {"Wide24", 1021, 97, 24},   {"Wide32", 1021, 97, 32}, {"Tall24", 3, 9001, 24},
+    {"Square32", 389, 389, 32}, {"Row24", 65535, 1, 24},
 };
 
 class RandomStream : public ::testing::TestWithParam<StreamShape> {};

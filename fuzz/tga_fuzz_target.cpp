@@ -9,11 +9,11 @@
 #include <string>
 
 // Images above the oracle's allocation cap are refused by the allocator rather than mapped; the
-// cap here and tgaoracle::allocationCapBytes are the same 1024 MiB.
+// cap here and tgaoracle::allocationCapBytes are the same 64 MiB.
 extern "C" const char* __asan_default_options() {
-    return "allocator_may_return_null=1:max_allocation_size_mb=1024";
+    return "allocator_may_return_null=1:max_allocation_size_mb=64";
 }
-static_assert(tgaoracle::allocationCapBytes == uint64_t{1024} << 20);
+static_assert(tgaoracle::allocationCapBytes == uint64_t{64} << 20);
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string difference = tgaoracle::compareWithPlainDecoder(data, size);

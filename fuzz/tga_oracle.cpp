@@ -149,9 +149,7 @@ std::string compareRecord(const AtlasImage& image, const Outcome& expected) {
 
 // Only above the cap may the allocator refuse the pixel memory.
 bool refusedAboveTheCap(bool loaded, const Outcome& expected) {
-    const std::vector<Alert> refused{
-        {"Could not allocate memory for image", "ERROR"}
-    };
+    const std::vector<Alert> refused{{"Could not allocate memory for image", "ERROR"}};
     return !loaded && alertsShown == refused && expected.imageSize > allocationCapBytes;
 }
 

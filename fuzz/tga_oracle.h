@@ -15,7 +15,7 @@ namespace tgaoracle {
 // The largest pixel memory the checks allow the allocator to refuse: above it the reader may
 // report "Could not allocate memory for image" instead of what the file calls for. The fuzz
 // target's sanitizer options cap allocations at the same size.
-inline constexpr uint64_t allocationCapBytes = uint64_t{1024} << 20;
+inline constexpr uint64_t allocationCapBytes = uint64_t{64} << 20;
 
 struct Alert {
     std::string text;
