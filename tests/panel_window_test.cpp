@@ -283,39 +283,16 @@ TEST_P(Dragging, FollowsThePointerThenSnapsToThePanelRectangle) {
 
 // Scale 1.2 is 1.2000000477 and 0.8 is 0.8000000119 in single precision: L = 120 stores x = 99
 // (placed at 118), L = 100 at 0.8 stores 124 (placed at 99), L = -100 stores -83 (placed at -99).
-INSTANTIATE_TEST_SUITE_P(WorkedValues, Dragging,
-                         testing::Values(DragCase{"Scale12",
-                                                  reference::command::larger,
-                                                  10,
-                                                  10,
-                                                  130,
-                                                  10,
-                                                  {120, 384, 690, 0},
-                                                  {118, 384, 688, 0}},
-                                         DragCase{"Scale12Upwards",
-                                                  reference::command::larger,
-                                                  10,
-                                                  10,
-                                                  130,
-                                                  70,
-                                                  {120, 444, 690, 60},
-                                                  {118, 442, 688, 58}},
-                                         DragCase{"Scale08",
-                                                  reference::command::smaller,
-                                                  10,
-                                                  10,
-                                                  110,
-                                                  10,
-                                                  {100, 256, 480, 0},
-                                                  {99, 256, 479, 0}},
-                                         DragCase{"Scale12Negative",
-                                                  reference::command::larger,
-                                                  10,
-                                                  10,
-                                                  -90,
-                                                  10,
-                                                  {-100, 384, 470, 0},
-                                                  {-99, 384, 471, 0}}),
+const char* const larger = reference::command::larger;
+const char* const smaller = reference::command::smaller;
+const DragCase workedDrags[] = {
+    // name, command, down x, y, drag x, y, while dragging, after release
+    {"Scale12", larger, 10, 10, 130, 10, {120, 384, 690, 0}, {118, 384, 688, 0}},
+    {"Scale12Upwards", larger, 10, 10, 130, 70, {120, 444, 690, 60}, {118, 442, 688, 58}},
+    {"Scale08", smaller, 10, 10, 110, 10, {100, 256, 480, 0}, {99, 256, 479, 0}},
+    {"Scale12Negative", larger, 10, 10, -90, 10, {-100, 384, 470, 0}, {-99, 384, 471, 0}},
+};
+INSTANTIATE_TEST_SUITE_P(WorkedValues, Dragging, testing::ValuesIn(workedDrags),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PanelWindow, AClickWithoutMovingPutsTheWindowBackOnThePanel) {
