@@ -205,18 +205,32 @@ void drawText(cairo_t* cr, std::string_view text, double x, double y, double siz
 
 void drawPixelText(cairo_t* cr, const PixelFont& font, std::string_view text, double x, double y,
                    Rgba colour) {
-    setColour(cr, colour);
-    double pen = x;
-    for (char c : text) {
-        if (const char* const* rows = font.glyph(c)) {
-            for (int row = 0; row < font.height; ++row)
-                for (int col = 0; col < font.width; ++col)
-                    if (rows[row][col] == '#')
-                        cairo_rectangle(cr, pen + col, y + font.height - 1 - row, 1, 1);
+    const auto ink = [&](const char* const* rows, int row, int col) {
+        return col >= 0 && col < font.width && row >= 0 && row < font.height &&
+               rows[row][col] == '#';
+    };
+    for (bool edges : {false, true}) {
+        if (edges && !font.softEdges)
+            break;
+        setColour(cr, edges ? Rgba{colour.r, colour.g, colour.b, colour.a / 2} : colour);
+        double pen = x;
+        for (char c : text) {
+            if (const char* const* rows = font.glyph(c)) {
+                for (int row = 0; row < font.height; ++row)
+                    for (int col = 0; col < font.width; ++col) {
+                        const bool here =
+                            edges ? !ink(rows, row, col) &&
+                                        (ink(rows, row, col - 1) || ink(rows, row, col + 1) ||
+                                         ink(rows, row - 1, col) || ink(rows, row + 1, col))
+                                  : ink(rows, row, col);
+                        if (here)
+                            cairo_rectangle(cr, pen + col, y + font.height - 1 - row, 1, 1);
+                    }
+            }
+            pen += font.width + 1;
         }
-        pen += font.width + 1;
+        cairo_fill(cr);
     }
-    cairo_fill(cr);
 }
 
 void drawPixelTextCentred(cairo_t* cr, const PixelFont& font, std::string_view text, double x,

@@ -51,7 +51,7 @@ const char* const dash3x5[5] = {"...", "...", "###", "...", "..."};
 // The barometer figures, shaped to stay apart when the window is drawn at 0.6, where a figure
 // is 3 pixels across and 4 up: each keeps a feature of its own in a different third of the
 // cell. The 9's stem runs straight down the right, the 5's bar sits high with the lower left
-// open, the 6 is open at the top right, the 8 is pinched at the waist (unlike the 0)
+// open, the 6's top runs out to the right (or it reads as a b), the 8 is pinched at the waist (unlike the 0)
 // and the 3 is flat-topped (unlike the 8).
 const char* const digits7[][7] = {
     {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}, // 0
@@ -60,7 +60,7 @@ const char* const digits7[][7] = {
     {"#####", "....#", "...#.", "..##.", "....#", "....#", "####."}, // 3
     {"...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."}, // 4
     {"#####", "#....", "####.", "....#", "....#", "....#", "####."}, // 5
-    {".###.", "#....", "#....", "####.", "#...#", "#...#", ".###."}, // 6
+    {".####", "#....", "#....", "####.", "#...#", "#...#", ".###."}, // 6
     {"#####", "....#", "...#.", "..#..", "..#..", ".#...", ".#..."}, // 7
     {".###.", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", ".###."}, // 8
     {".###.", "#...#", "#...#", ".####", "....#", "....#", "....#"}, // 9
@@ -80,7 +80,7 @@ const char* const digits8[][8] = {
     {"#####", "....#", "...#.", "..##.", "....#", "....#", "#...#", ".###."}, // 3
     {"...#.", "..##.", ".#.#.", "#..#.", "#..#.", "#####", "...#.", "...#."}, // 4
     {"#####", "#....", "#....", "####.", "....#", "....#", "....#", "####."}, // 5
-    {".###.", "#....", "#....", "####.", "#...#", "#...#", "#...#", ".###."}, // 6
+    {".####", "#....", "#....", "####.", "#...#", "#...#", "#...#", ".###."}, // 6
     {"#####", "....#", "....#", "...#.", "..#..", "..#..", ".#...", ".#..."}, // 7
     {".###.", "#...#", "#...#", ".#.#.", ".###.", "#...#", "#...#", ".###."}, // 8
     {".###.", "#...#", "#...#", "#...#", ".####", "....#", "....#", "....#"}, // 9
@@ -142,8 +142,8 @@ const char* const* glyph6x10(char c) {
 } // namespace
 
 const PixelFont digits3x5{3, 5, glyph3x5};
-const PixelFont digits5x7{5, 7, glyph5x7};
-const PixelFont digits5x8{5, 8, glyph5x8};
+const PixelFont digits5x7{5, 7, glyph5x7, true};
+const PixelFont digits5x8{5, 8, glyph5x8, true};
 const PixelFont digits6x10{6, 10, glyph6x10};
 
 int measurePixelText(const PixelFont& font, std::string_view text) {

@@ -8,6 +8,10 @@ struct PixelFont {
     int width, height;
     // Glyph rows for a character, or nullptr when the font has no glyph for it.
     const char* const* (*glyph)(char c);
+    // Half ink beside each stroke, across: drawn smaller than its cell (0.6 puts a sample every
+    // 1.7 texels) a one-texel stroke can fall between samples and vanish; a stroke with soft
+    // edges never does.
+    bool softEdges = false;
 };
 
 extern const PixelFont digits3x5;  // the small font, and captions (digits and capitals)

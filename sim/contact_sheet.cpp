@@ -25,25 +25,36 @@ void putText(cairo_t* cairo, double x, double y, double size, const std::string&
 
 Image composeContactSheet(const std::string& title, const std::vector<SheetCell>& cells,
                           int columns, int shrinkFactor) {
-    std::vector<Image> thumbnails;
-    int cellWidth = 0;
-    int cellHeight = 0;
-    for (const SheetCell& cell : cells) {
-        thumbnails.push_back(shrink(cell.picture, shrinkFactor));
-        cellWidth = std::max(cellWidth, thumbnails.back().width);
-        cellHeight = std::max(cellHeight, thumbnails.back().height);
-    }
     columns = std::max(1, std::min(columns, static_cast<int>(cells.size())));
     int rows = (static_cast<int>(cells.size()) + columns - 1) / columns;
-    int width = margin + columns * (cellWidth + margin);
-    int height = titleHeight + rows * (cellHeight + captionHeight + margin) + margin;
+    // Each column is as wide as its widest picture and each row as tall as its tallest, so that
+    // pictures of different sizes (a panel at several scales) sit side by side unshrunk.
+    std::vector<Image> thumbnails;
+    std::vector<int> columnLeft(columns + 1, margin);
+    std::vector<int> rowTop(rows + 1, titleHeight);
+    std::vector<int> columnWidth(columns, 0);
+    std::vector<int> rowHeight(rows, 0);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        thumbnails.push_back(shrink(cells[i].picture, shrinkFactor));
+        int column = static_cast<int>(i) % columns;
+        int row = static_cast<int>(i) / columns;
+        columnWidth[column] = std::max(columnWidth[column], thumbnails.back().width);
+        rowHeight[row] = std::max(rowHeight[row], thumbnails.back().height);
+    }
+    for (int column = 0; column < columns; ++column) {
+        columnLeft[column + 1] = columnLeft[column] + columnWidth[column] + margin;
+    }
+    for (int row = 0; row < rows; ++row) {
+        rowTop[row + 1] = rowTop[row] + rowHeight[row] + captionHeight + margin;
+    }
+    int width = columnLeft[columns];
+    int height = rowTop[rows] + margin;
 
     Image sheet(width, height, Rgba{32, 34, 38, 255});
     for (size_t i = 0; i < thumbnails.size(); ++i) {
         int column = static_cast<int>(i) % columns;
         int row = static_cast<int>(i) / columns;
-        paste(sheet, thumbnails[i], margin + column * (cellWidth + margin),
-              titleHeight + row * (cellHeight + captionHeight + margin));
+        paste(sheet, thumbnails[i], columnLeft[column], rowTop[row]);
     }
 
     // The text goes on with cairo, over the opaque sheet (so premultiplied and straight agree).
@@ -66,8 +77,7 @@ Image composeContactSheet(const std::string& title, const std::vector<SheetCell>
     for (size_t i = 0; i < cells.size(); ++i) {
         int column = static_cast<int>(i) % columns;
         int row = static_cast<int>(i) / columns;
-        putText(cairo, margin + column * (cellWidth + margin) + 2,
-                titleHeight + row * (cellHeight + captionHeight + margin) + cellHeight + 16, 13,
+        putText(cairo, columnLeft[column] + 2, rowTop[row] + rowHeight[row] + 16, 13,
                 cells[i].caption);
     }
     cairo_destroy(cairo);

@@ -13,7 +13,8 @@ struct SheetCell {
     std::string caption;
 };
 
-// Each picture is shrunk by shrinkFactor and laid out in rows of the given number of columns.
+// Each picture is shrunk by shrinkFactor and laid out in rows of the given number of columns;
+// each column takes its widest picture's width and each row its tallest picture's height.
 Image composeContactSheet(const std::string& title, const std::vector<SheetCell>& cells,
                           int columns, int shrinkFactor);
 

@@ -76,7 +76,8 @@ Pictures (headless, the default):
   --profile FILE       play this flight profile instead of the default flight
   --at SECONDS         write a picture of this moment, 0 to 3600 (repeatable): DIR/at-SECONDSs.png
   --out FILE           with a single --at: write its picture here
-  --crop panel|screen  --at pictures show the panel window with a margin, or the whole screen
+  --crop panel|screen  pictures show the panel window with a margin, or the whole screen;
+                       with panel, the contact sheet holds the panels at full size
   --out-dir DIR        where pictures go (default lumora-sim-pictures)
   --sheet FILE         write the contact sheet of the profile's marks here
   --frames DIR         also write the flight's frames, for an animation

@@ -157,8 +157,8 @@ int runPictures(const Options& options, const Profile& profile) {
                 options.moments.empty()
                     ? (fs::path(options.outDir) / (prefix + slug(mark.caption) + ".png")).string()
                     : "";
-            timeline.addCapture(mark.time,
-                                {path, seconds(mark.time) + " s   " + mark.caption, false});
+            timeline.addCapture(mark.time, {path, seconds(mark.time) + " s   " + mark.caption,
+                                            options.crop == Crop::Panel});
         }
     }
 
@@ -211,14 +211,16 @@ int runPictures(const Options& options, const Profile& profile) {
         }
         Image picture = readScreen(profile.screenWidth, profile.screenHeight);
         for (const Capture& capture : captures) {
+            Image shown =
+                capture.cropToPanel ? cropToPanel(picture, flight, time, options.quiet) : picture;
             if (!capture.caption.empty()) {
-                cells.push_back({shrink(picture, sheetShrink), capture.caption});
+                // A panel crop goes on the sheet at full size, to be read as the pilot reads it.
+                cells.push_back(
+                    {capture.cropToPanel ? shown : shrink(picture, sheetShrink), capture.caption});
             }
             if (capture.path.empty()) {
                 continue;
             }
-            Image shown =
-                capture.cropToPanel ? cropToPanel(picture, flight, time, options.quiet) : picture;
             if (!writePng(capture.path, shown, error)) {
                 std::fprintf(stderr, "lumora-sim: %s\n", error.c_str());
                 return exitEnvironment;

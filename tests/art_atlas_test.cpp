@@ -71,13 +71,14 @@ TEST_F(ArtAtlas, TGrowsUpThePicture) {
     const unsigned char* ground = pixel(ball.s0 + 34, ball.t0 + 48 - 20);
     EXPECT_GT(sky[2], sky[0] + 60) << "blue over red above the horizon";
     EXPECT_GT(ground[0], ground[2] + 40) << "red over blue below it";
-    // The barometer font's 7: a full bar on its top row, one stem pixel on its bottom row.
+    // The barometer font's 7: a full bar on its top row, one stem pixel on its bottom row (full
+    // ink; the strokes' soft edges are half ink).
     const AtlasRegion& baro = atlasRegions[regionBaroFont];
     const int s7 = baro.s0 + 7 * baro.stepS;
     int top = 0, bottom = 0;
     for (int s = s7; s < s7 + 5; ++s) {
-        top += alpha(s, baro.t1 - 1) > 127;
-        bottom += alpha(s, baro.t0) > 127;
+        top += alpha(s, baro.t1 - 1) > 191;
+        bottom += alpha(s, baro.t0) > 191;
     }
     EXPECT_EQ(top, 5);
     EXPECT_EQ(bottom, 1);
