@@ -1,0 +1,657 @@
+// Every needle, pointer and counter reads its value on the printed face. lumora-sim renders the
+// built module with the built atlas at steady values; the test finds from the pixels where each
+// needle points (its line fitted to the pixels it lights), finds the printed graduations in the
+// same pictures (the marks' own pixels), and checks the needle against the printed value within
+// half a graduation. Counters are read by matching their cells against the glyphs cut from the
+// atlas picture. Nothing here uses the renderer's mappings: only the pivots and cells the panels
+// place, and the graduation each printed scale carries (a mark every 5 kt from 40 kt, ...).
+#include "sim/tests/panel_pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <sstream>
+
+namespace sim::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* airspeedRef = "sim/cockpit2/gauges/indicators/airspeed_kts_pilot";
+constexpr const char* altitudeRef = "sim/flightmodel/misc/h_ind";
+constexpr const char* verticalSpeedRef = "sim/cockpit2/gauges/indicators/vvi_fpm_pilot";
+constexpr const char* headingRef = "sim/flightmodel/position/magpsi";
+constexpr const char* headingBugRef = "sim/cockpit2/autopilot/heading_dial_deg_mag_pilot";
+
+// ---- what the pictures hold --------------------------------------------------------------------
+
+struct GaState {
+    double airspeed, altitude, verticalSpeed, heading;
+};
+// Each row is one moment; the instruments are read independently. The altimeter's hands stand
+// well apart in every row, and every needle clear of where the references put it.
+const GaState gaStates[] = {
+    {20, 1500, 250, 5},      {40, 2380, 500, 45},      {45, 3150, -500, 87},
+    {62.5, 4120, 1000, 90},  {80, 6840, -1000, 123},   {100, 7470, 1500, 180},
+    {118, 9680, -1500, 212}, {125, 8420, 2000, 270},   {140, 1730, -2000, 305},
+    {155, 5990, 2250, 359},  {180, 6380, -3000, 12.5}, {200, 2870, 3500, 147},
+    {0, 8990, -3500, 233},
+};
+
+struct GlassState {
+    double verticalSpeed, airspeed, altitude;
+};
+const GlassState glassStates[] = {
+    {0, 0, 0},          {250, 7, 50},       {500, 45, 420},     {-500, 88, 1290},
+    {1000, 99, 4560},   {-1000, 100, 9990}, {1500, 123, 12340}, {-1500, 150, 19990},
+    {2000, 199, 30000}, {-2000, 205, 870},  {3000, 64, 2610},   {-3000, 117, 7080},
+    {4000, 181, 15430}, {-4000, 36, 990},   {6000, 140, 11110}, {-6000, 172, 23450},
+    {5000, 108, 6660},
+};
+
+std::vector<Setting> gaSettings(const GaState& s) {
+    // the heading bug stands well away from the lubber line
+    return {{airspeedRef, s.airspeed},
+            {altitudeRef, s.altitude},
+            {verticalSpeedRef, s.verticalSpeed},
+            {headingRef, s.heading},
+            {headingBugRef, std::fmod(s.heading + 150, 360)}};
+}
+
+std::string gaName(size_t k) {
+    return "ga-" + std::to_string(k);
+}
+std::string glassName(size_t k) {
+    return "glass-" + std::to_string(k);
+}
+
+// Two references with every needle between two marks (32.5 and 162.5 kt, 590 and 5,290 ft,
+// -2,250 and 2,750 ft/min): their darker pixels are the bare faces with their marks. The GA
+// needles' dark outlines darken what they pass over, so a GA needle is found where it outshines
+// both references; the Glass needle, plain white, where it outshines the bare face.
+const GaState gaFaceA{32.5, 590, -2250, 0}, gaFaceB{162.5, 5290, 2750, 0};
+const GlassState glassFaceA{0, 0, 0}, glassFaceB{3000, 0, 0};
+
+class Readability : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::vector<Moment> moments;
+        moments.push_back({"ga-face-a", Panel::ga, gaSettings(gaFaceA)});
+        moments.push_back({"ga-face-b", Panel::ga, gaSettings(gaFaceB)});
+        for (size_t k = 0; k < std::size(gaStates); ++k)
+            moments.push_back({gaName(k), Panel::ga, gaSettings(gaStates[k])});
+        auto glass = [](const GlassState& s) {
+            return std::vector<Setting>{{verticalSpeedRef, s.verticalSpeed},
+                                        {airspeedRef, s.airspeed},
+                                        {altitudeRef, s.altitude}};
+        };
+        moments.push_back({"glass-face-a", Panel::glass, glass(glassFaceA)});
+        moments.push_back({"glass-face-b", Panel::glass, glass(glassFaceB)});
+        for (size_t k = 0; k < std::size(glassStates); ++k)
+            moments.push_back({glassName(k), Panel::glass, glass(glassStates[k])});
+        rendered = renderMoments(moments, LUMORA_READABILITY_OUT, pictures, renderError);
+        if (rendered) {
+            gaFace = darkerOf(pictures["ga-face-a"], pictures["ga-face-b"]);
+            glassFace = darkerOf(pictures["glass-face-a"], pictures["glass-face-b"]);
+            gaNeedlesElsewhere = lighterOf(pictures["ga-face-a"], pictures["ga-face-b"]);
+        }
+    }
+
+    static inline std::map<std::string, PanelPicture> pictures;
+    // the faces with their marks, and what a needle in another place must outshine
+    static inline PanelPicture gaFace, glassFace, gaNeedlesElsewhere;
+    static inline bool rendered = false;
+    static inline std::string renderError;
+};
+
+// ---- measuring ---------------------------------------------------------------------------------
+
+double clockwise(PanelPoint pivot, PanelPoint p) {
+    const double a = std::atan2(p.x - pivot.x, p.y - pivot.y) * 180 / std::numbers::pi;
+    return a < 0 ? a + 360 : a;
+}
+
+// The signed difference of two angles, -180 to 180.
+double angleBetween(double a, double b) {
+    return std::remainder(a - b, 360.0);
+}
+
+double whiteInk(Rgba c) {
+    return std::min({c.r, c.g, c.b});
+}
+// A printed mark: white, or the red of a limit line, against a dark dial or a coloured arc.
+double whiteOrRedInk(Rgba c) {
+    return std::max(whiteInk(c), static_cast<double>(c.r) - std::max(c.g, c.b));
+}
+
+double sampleBilinear(const PanelPicture& picture, double x, double y, double (*ink)(Rgba)) {
+    const double fx = x - 0.5, fy = y - 0.5;
+    const double x0 = std::floor(fx), y0 = std::floor(fy);
+    double total = 0;
+    for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) {
+            Rgba c;
+            if (!picture.pixel(x0 + dx + 0.5, y0 + dy + 0.5, c))
+                continue;
+            const double wx = dx ? fx - x0 : 1 - (fx - x0);
+            const double wy = dy ? fy - y0 : 1 - (fy - y0);
+            total += wx * wy * ink(c);
+        }
+    return total;
+}
+
+// The centres of the marks crossing the circle of radius r about the pivot, clockwise from 12
+// o'clock in degrees, in increasing order.
+std::vector<double> marksOnCircle(const PanelPicture& face, PanelPoint pivot, double r,
+                                  double (*ink)(Rgba)) {
+    constexpr double step = 0.05, threshold = 110;
+    const int samples = static_cast<int>(360 / step);
+    std::vector<double> level(samples);
+    int quiet = 0;
+    for (int i = 0; i < samples; ++i) {
+        const double a = i * step * std::numbers::pi / 180;
+        level[i] = sampleBilinear(face, pivot.x + r * std::sin(a), pivot.y + r * std::cos(a), ink);
+        if (level[i] < level[quiet])
+            quiet = i;
+    }
+    // scanned from the quietest place, so that no mark is cut by the start
+    std::vector<double> marks;
+    double weight = 0, moment = 0;
+    for (int n = 0; n <= samples; ++n) {
+        const double excess = n < samples ? level[(quiet + n) % samples] - threshold : 0;
+        if (excess > 0) {
+            weight += excess;
+            moment += excess * (quiet + n) * step;
+        } else if (weight > 0) {
+            marks.push_back(std::fmod(moment / weight, 360));
+            weight = moment = 0;
+        }
+    }
+    std::sort(marks.begin(), marks.end());
+    return marks;
+}
+
+struct Line {
+    PanelPoint through;
+    double dx = 0, dy = 0; // unit direction, away from the pivot
+    double leftmost = 0;   // the needle's lit pixel farthest left
+};
+
+// The line along the pixels where a needle outshines the references (the weighted principal
+// axis), among the pixels that `keep` accepts. Nothing when there are too few.
+template <typename Keep>
+std::optional<Line> needleLine(const PanelPicture& picture, const PanelPicture& elsewhere,
+                               PanelPoint pivot, double brighter, Keep keep) {
+    double w = 0, mx = 0, my = 0;
+    std::vector<std::pair<PanelPoint, double>> lit;
+    picture.forEachPanelPixel([&](PanelPoint p, size_t i) {
+        const double gain = luma(picture.image.pixels[i]) - luma(elsewhere.image.pixels[i]);
+        if (gain > brighter && keep(p)) {
+            lit.push_back({p, gain});
+            w += gain;
+            mx += gain * p.x;
+            my += gain * p.y;
+        }
+    });
+    if (lit.size() < 5)
+        return std::nullopt;
+    mx /= w;
+    my /= w;
+    double sxx = 0, sxy = 0, syy = 0;
+    for (const auto& [p, gain] : lit) {
+        sxx += gain * (p.x - mx) * (p.x - mx);
+        sxy += gain * (p.x - mx) * (p.y - my);
+        syy += gain * (p.y - my) * (p.y - my);
+    }
+    const double angle = 0.5 * std::atan2(2 * sxy, sxx - syy);
+    Line line{{mx, my}, std::cos(angle), std::sin(angle), 1e9};
+    for (const auto& [p, gain] : lit)
+        line.leftmost = std::min(line.leftmost, p.x - 0.5);
+    if (line.dx * (mx - pivot.x) + line.dy * (my - pivot.y) < 0) {
+        line.dx = -line.dx;
+        line.dy = -line.dy;
+    }
+    return line;
+}
+
+// Where the line, followed away from the pivot, crosses the circle of radius r.
+double angleAtRadius(const Line& line, PanelPoint pivot, double r) {
+    const double ox = line.through.x - pivot.x, oy = line.through.y - pivot.y;
+    const double b = ox * line.dx + oy * line.dy;
+    const double t = -b + std::sqrt(std::max(0.0, b * b - (ox * ox + oy * oy - r * r)));
+    return clockwise(pivot, {line.through.x + t * line.dx, line.through.y + t * line.dy});
+}
+
+// A printed scale: its marks' values in increasing order and where each lies (an angle or a
+// height, increasing with the value).
+struct PrintedScale {
+    std::vector<double> values, places;
+
+    // Where the face puts v, read between its marks, and half the graduation there.
+    bool locate(double v, double& place, double& halfGraduation) const {
+        for (size_t i = 0; i + 1 < values.size(); ++i) {
+            if (v < values[i] || v > values[i + 1])
+                continue;
+            const double span = places[i + 1] - places[i];
+            place = places[i] + (v - values[i]) / (values[i + 1] - values[i]) * span;
+            halfGraduation = span / 2;
+            if (v == values[i] && i > 0)
+                halfGraduation = std::min(halfGraduation, (places[i] - places[i - 1]) / 2);
+            if (v == values[i + 1] && i + 2 < values.size())
+                halfGraduation = std::min(halfGraduation, (places[i + 2] - places[i + 1]) / 2);
+            return true;
+        }
+        return false;
+    }
+};
+
+// A dial's marks as a scale: `values` are the marks' values clockwise from the first mark,
+// `firstAt` the angle nearest which the first mark lies; a full circle repeats the first mark
+// one turn on with the value `turn`.
+std::optional<PrintedScale> dialScale(const std::vector<double>& marks, double firstAt,
+                                      const std::vector<double>& values,
+                                      std::optional<double> turn = std::nullopt) {
+    if (marks.size() != values.size())
+        return std::nullopt;
+    size_t first = 0;
+    for (size_t i = 0; i < marks.size(); ++i)
+        if (std::abs(angleBetween(marks[i], firstAt)) <
+            std::abs(angleBetween(marks[first], firstAt)))
+            first = i;
+    PrintedScale scale;
+    for (size_t n = 0; n < marks.size(); ++n) {
+        const double a = marks[(first + n) % marks.size()];
+        scale.values.push_back(values[n]);
+        scale.places.push_back(marks[first] + std::fmod(a - marks[first] + 360, 360));
+    }
+    if (turn) {
+        scale.values.push_back(*turn);
+        scale.places.push_back(marks[first] + 360);
+    }
+    return scale;
+}
+
+std::string describeMarks(const std::vector<double>& marks) {
+    std::ostringstream text;
+    text << marks.size() << " marks at";
+    for (double m : marks)
+        text << ' ' << std::round(m * 10) / 10;
+    return text.str();
+}
+
+// Checks that a needle at `angle` reads `value` on the dial's scale.
+void expectReads(const PrintedScale& scale, double value, double angle, const std::string& what) {
+    double place = 0, half = 0;
+    ASSERT_TRUE(scale.locate(value, place, half)) << what << ": " << value << " is off the scale";
+    EXPECT_LE(std::abs(angleBetween(angle, place)), half)
+        << what << " at " << value << ": the needle points at " << angle
+        << " degrees, the face prints the value at " << place << " (half a graduation is " << half
+        << ")";
+}
+
+// ---- the GA dials -------------------------------------------------------------------------------
+
+std::vector<double> steps(double from, double to, double step) {
+    std::vector<double> values;
+    for (double v = from; v <= to + 1e-9; v += step)
+        values.push_back(v);
+    return values;
+}
+
+template <typename... Parts> std::vector<double> joined(const Parts&... parts) {
+    std::vector<double> all;
+    (all.insert(all.end(), parts.begin(), parts.end()), ...);
+    return all;
+}
+
+TEST_F(Readability, GaAirspeedNeedleReadsItsSpeed) {
+    ASSERT_TRUE(rendered) << renderError;
+    const PanelPoint pivot{83, 224};
+    // a mark every 10 kt up to 40, then every 5 kt to 205; the 180 kt line is red
+    const std::vector<double> marks = marksOnCircle(gaFace, pivot, 57, whiteOrRedInk);
+    const auto scale = dialScale(marks, 0, joined(steps(0, 30, 10), steps(40, 205, 5)));
+    ASSERT_TRUE(scale) << describeMarks(marks);
+    for (size_t k = 0; k < std::size(gaStates); ++k) {
+        const auto line =
+            needleLine(pictures[gaName(k)], gaNeedlesElsewhere, pivot, 40, [&](PanelPoint p) {
+                const double r = std::hypot(p.x - pivot.x, p.y - pivot.y);
+                return r > 15 && r < 45;
+            });
+        ASSERT_TRUE(line) << "no airspeed needle at " << gaStates[k].airspeed << " kt";
+        expectReads(*scale, gaStates[k].airspeed, angleAtRadius(*line, pivot, 57), "airspeed");
+    }
+}
+
+TEST_F(Readability, GaAltimeterHandsReadTheirAltitude) {
+    ASSERT_TRUE(rendered) << renderError;
+    const PanelPoint pivot{391, 225};
+    // 50 marks: every 20 ft for the long hand, every 200 ft for the short one
+    const std::vector<double> marks = marksOnCircle(gaFace, pivot, 53, whiteInk);
+    const auto hundreds = dialScale(marks, 0, steps(0, 980, 20), 1000);
+    const auto thousands = dialScale(marks, 0, steps(0, 9800, 200), 10000);
+    ASSERT_TRUE(hundreds && thousands) << describeMarks(marks);
+    for (size_t k = 0; k < std::size(gaStates); ++k) {
+        const double altitude = gaStates[k].altitude;
+        const PanelPicture& picture = pictures[gaName(k)];
+        const auto radius = [&](PanelPoint p) { return std::hypot(p.x - pivot.x, p.y - pivot.y); };
+        // only the long hand reaches past 39 units; its direction there picks its pixels
+        const auto tip = needleLine(picture, gaNeedlesElsewhere, pivot, 40,
+                                    [&](PanelPoint p) { return radius(p) > 39 && radius(p) < 47; });
+        ASSERT_TRUE(tip) << "no long hand at " << altitude << " ft";
+        const double near = clockwise(pivot, tip->through);
+        const auto longHand = needleLine(picture, gaNeedlesElsewhere, pivot, 40, [&](PanelPoint p) {
+            return radius(p) > 11 && radius(p) < 47 &&
+                   std::abs(angleBetween(clockwise(pivot, p), near)) < 10;
+        });
+        // beyond both hands' tails (10 units) and inside the numerals' ring, which would hide
+        // part of it, away from the long hand
+        const auto shortHand =
+            needleLine(picture, gaNeedlesElsewhere, pivot, 40, [&](PanelPoint p) {
+                const double off = std::abs(angleBetween(clockwise(pivot, p), near));
+                return radius(p) > 11 && radius(p) < 29 && off > 14 && off < 166;
+            });
+        ASSERT_TRUE(longHand && shortHand) << "the hands at " << altitude << " ft";
+        expectReads(*hundreds, std::fmod(altitude, 1000), angleAtRadius(*longHand, pivot, 53),
+                    "long hand");
+        expectReads(*thousands, altitude, angleAtRadius(*shortHand, pivot, 53), "short hand");
+    }
+}
+
+TEST_F(Readability, GaVerticalSpeedNeedleReadsItsRate) {
+    ASSERT_TRUE(rendered) << renderError;
+    const PanelPoint pivot{387, 82};
+    // zero at 9 o'clock; climbs clockwise and descents anticlockwise, a mark every 100 ft/min
+    // to 2000, then at 2500, 3000, 3500 and the stop (3750) at 3 o'clock, shared by both
+    const std::vector<double> marks = marksOnCircle(gaFace, pivot, 55, whiteInk);
+    std::vector<double> clockwiseValues =
+        joined(steps(0, 2000, 100), steps(2500, 3500, 500), std::vector<double>{3750},
+               steps(-3500, -2500, 500), steps(-2000, -100, 100));
+    const auto turn = dialScale(marks, 270, clockwiseValues);
+    ASSERT_TRUE(turn) << describeMarks(marks);
+    // the same marks in increasing value: the descents lie anticlockwise of zero
+    std::vector<std::pair<double, double>> byValue;
+    for (size_t i = 0; i < turn->values.size(); ++i) {
+        const double v = turn->values[i], a = turn->places[i];
+        byValue.push_back({v, v < 0 ? a - 360 : a});
+        if (v == 3750)
+            byValue.push_back({-3750, a - 360});
+    }
+    std::sort(byValue.begin(), byValue.end());
+    PrintedScale scale;
+    for (const auto& [v, a] : byValue) {
+        scale.values.push_back(v);
+        scale.places.push_back(a);
+    }
+    for (size_t k = 0; k < std::size(gaStates); ++k) {
+        const auto line =
+            needleLine(pictures[gaName(k)], gaNeedlesElsewhere, pivot, 40, [&](PanelPoint p) {
+                const double r = std::hypot(p.x - pivot.x, p.y - pivot.y);
+                return r > 15 && r < 45;
+            });
+        ASSERT_TRUE(line) << "no vertical-speed needle at " << gaStates[k].verticalSpeed;
+        expectReads(scale, gaStates[k].verticalSpeed, angleAtRadius(*line, pivot, 55),
+                    "GA vertical speed");
+    }
+}
+
+bool orange(Rgba c) {
+    return c.r > 180 && c.g > 80 && c.g < 200 && c.b < 100;
+}
+
+// The weighted mean direction of the orange pixels that `keep` accepts, clockwise from 12.
+template <typename Keep>
+std::optional<double> orangeDirection(const PanelPicture& picture, PanelPoint pivot, Keep keep) {
+    double sx = 0, sy = 0;
+    int count = 0;
+    picture.forEachPixel(pivot.x - 60, pivot.y - 60, pivot.x + 60, pivot.y + 60,
+                         [&](PanelPoint p, Rgba c) {
+                             if (!orange(c) || !keep(p))
+                                 return;
+                             const double a = clockwise(pivot, p) * std::numbers::pi / 180;
+                             sx += std::sin(a);
+                             sy += std::cos(a);
+                             ++count;
+                         });
+    if (count < 4)
+        return std::nullopt;
+    const double a = std::atan2(sx, sy) * 180 / std::numbers::pi;
+    return a < 0 ? a + 360 : a;
+}
+
+TEST_F(Readability, GaHeadingCardReadsItsHeadingUnderTheLubberLine) {
+    ASSERT_TRUE(rendered) << renderError;
+    const PanelPoint pivot{233, 84};
+    for (size_t k = 0; k < std::size(gaStates); ++k) {
+        const double heading = gaStates[k].heading;
+        const PanelPicture& picture = pictures[gaName(k)];
+        const auto radius = [&](PanelPoint p) { return std::hypot(p.x - pivot.x, p.y - pivot.y); };
+        // the pointer: the orange lubber mark at the top of the fixed overlay
+        const auto lubber = orangeDirection(picture, pivot, [&](PanelPoint p) {
+            return radius(p) > 47 && radius(p) < 58 &&
+                   std::abs(angleBetween(clockwise(pivot, p), 0)) < 20;
+        });
+        // the card's orange N, at the card's zero
+        const auto north = orangeDirection(
+            picture, pivot, [&](PanelPoint p) { return radius(p) > 31 && radius(p) < 46; });
+        ASSERT_TRUE(lubber && north) << "heading " << heading;
+        // the card's marks every 5 degrees, named by their place from the N; the lubber line
+        // covers the marks under it, so the reading lies between the nearest marks each side
+        std::optional<double> before, after;
+        double beforeValue = 0, afterValue = 0;
+        for (double mark : marksOnCircle(picture, pivot, 53, whiteInk)) {
+            const double offset = angleBetween(mark, *lubber);
+            const double value = 5 * std::round(angleBetween(mark, *north) / 5);
+            if (offset < 0 && (!before || offset > angleBetween(*before, *lubber))) {
+                before = mark;
+                beforeValue = value;
+            }
+            if (offset > 0 && (!after || offset < angleBetween(*after, *lubber))) {
+                after = mark;
+                afterValue = value;
+            }
+        }
+        ASSERT_TRUE(before && after) << "heading " << heading << ": no card marks";
+        const double span = angleBetween(*after, *before);
+        const double reading = beforeValue + angleBetween(*lubber, *before) / span *
+                                                 std::fmod(afterValue - beforeValue + 360, 360);
+        EXPECT_LE(std::abs(angleBetween(reading, heading)), 2.5)
+            << "heading " << heading << " reads " << reading << " under the lubber line";
+    }
+}
+
+// ---- the Glass vertical speed -------------------------------------------------------------------
+
+struct WindowMark {
+    double y = 0;               // its height
+    double left = 0, right = 0; // its extent across
+    int pixels = 0;
+};
+
+// The marks printed in the scale's window (351 to 367 across, 46 to 143 up): runs of rows
+// holding white pixels, in increasing height.
+std::vector<WindowMark> windowMarks(const PanelPicture& face) {
+    std::vector<WindowMark> marks;
+    std::optional<WindowMark> open;
+    double weightedY = 0;
+    for (int row = face.image.height - 1; row >= 0; --row) {
+        WindowMark inRow;
+        inRow.left = 1e9;
+        inRow.right = -1e9;
+        const double y = face.centreOf(0, row).y;
+        if (y < 46 || y > 143)
+            continue;
+        for (int column = 340; column < 380; ++column) {
+            const PanelPoint p = face.centreOf(column, row);
+            if (p.x < 351 || p.x > 367 || whiteInk(face.image.at(column, row)) < 150)
+                continue;
+            ++inRow.pixels;
+            inRow.left = std::min(inRow.left, p.x - 0.5);
+            inRow.right = std::max(inRow.right, p.x + 0.5);
+        }
+        if (inRow.pixels > 0) {
+            if (!open) {
+                open = WindowMark{0, inRow.left, inRow.right, 0};
+                weightedY = 0;
+            }
+            open->left = std::min(open->left, inRow.left);
+            open->right = std::max(open->right, inRow.right);
+            open->pixels += inRow.pixels;
+            weightedY += y * inRow.pixels;
+        } else if (open) {
+            open->y = weightedY / open->pixels;
+            marks.push_back(*open);
+            open.reset();
+        }
+    }
+    return marks;
+}
+
+TEST_F(Readability, GlassVerticalSpeedNeedleReadsItsRate) {
+    ASSERT_TRUE(rendered) << renderError;
+    // zero is the longest mark; above it .5, 1, 1.5, 2, 4 and 6 thousand ft/min, below the same
+    const std::vector<WindowMark> marks = windowMarks(glassFace);
+    ASSERT_FALSE(marks.empty());
+    size_t zero = 0;
+    for (size_t i = 0; i < marks.size(); ++i)
+        if (marks[i].pixels > marks[zero].pixels)
+            zero = i;
+    const std::vector<double> up = {0.5, 1, 1.5, 2, 4, 6};
+    ASSERT_EQ(zero, up.size()) << marks.size() << " marks, the longest is number " << zero;
+    ASSERT_EQ(marks.size(), 2 * up.size() + 1);
+    PrintedScale scale;
+    double left = -1e9, right = 1e9;
+    for (size_t i = 0; i < marks.size(); ++i) {
+        const double value = i < zero ? -up[zero - 1 - i] : i == zero ? 0 : up[i - zero - 1];
+        scale.values.push_back(value * 1000);
+        scale.places.push_back(marks[i].y);
+        left = std::max(left, marks[i].left);
+        right = std::min(right, marks[i].right);
+    }
+    // the needle is read where every mark lies: across the span the marks share
+    ASSERT_LT(left, right) << "the marks share no column";
+    const double readX = (left + right) / 2;
+    for (size_t k = 0; k < std::size(glassStates); ++k) {
+        const double rate = glassStates[k].verticalSpeed;
+        const auto line =
+            needleLine(pictures[glassName(k)], glassFace, {375, 93}, 60, [](PanelPoint p) {
+                return p.x > 351 && p.x < 367 && p.y > 46 && p.y < 143;
+            });
+        ASSERT_TRUE(line) << "no vertical-speed needle at " << rate;
+        ASSERT_GT(std::abs(line->dx), 0.2) << "the needle stands upright at " << rate;
+        EXPECT_LT(line->leftmost, readX - 1)
+            << "Glass vertical speed " << rate << ": the needle ends at x " << line->leftmost
+            << ", short of the marks it is read at, x " << readX;
+        const double y = line->through.y + (readX - line->through.x) / line->dx * line->dy;
+        double place = 0, half = 0;
+        ASSERT_TRUE(scale.locate(rate, place, half)) << rate;
+        EXPECT_LE(std::abs(y - place), half)
+            << "Glass vertical speed " << rate << ": the needle crosses x " << readX << " at y "
+            << y << ", the scale prints the rate at " << place << " (half a graduation is " << half
+            << ")";
+    }
+}
+
+// ---- the Glass counters -------------------------------------------------------------------------
+
+// The counters' glyphs as the atlas picture holds them: digit d in the strip's cell at s 516 to
+// 522, t 398 + 12 d to 410 + 12 d; each a 6 x 12 block of coverage from the top row down.
+using Glyph = std::array<double, 72>;
+
+bool readStripGlyphs(std::array<Glyph, 10>& glyphs, std::string& error) {
+    Image atlas;
+    if (!readPng(LUMORA_ATLAS_PNG, atlas, error))
+        return false;
+    if (atlas.width != 1024 || atlas.height != 1024) {
+        error = "the atlas picture is not 1024 x 1024";
+        return false;
+    }
+    for (int d = 0; d < 10; ++d)
+        for (int row = 0; row < 12; ++row)
+            for (int column = 0; column < 6; ++column) {
+                const int t = 398 + 12 * d + 11 - row; // rows from the top of the cell
+                glyphs[d][row * 6 + column] = atlas.at(516 + column, 1023 - t).a / 255.0;
+            }
+    return true;
+}
+
+// The digit a 6 x 12 cell of the panel shows (its bottom-left corner at x, y), or a blank.
+char readCell(const PanelPicture& picture, double x, double y, const std::array<Glyph, 10>& glyphs,
+              double ink) {
+    Glyph seen{};
+    for (int row = 0; row < 12; ++row)
+        for (int column = 0; column < 6; ++column) {
+            Rgba c;
+            if (picture.pixel(x + column + 0.5, y + 11.5 - row, c))
+                seen[row * 6 + column] = luma(c) / ink;
+        }
+    double best = 0;
+    for (double v : seen)
+        best += v * v; // against a blank cell
+    char shown = ' ';
+    for (int d = 0; d < 10; ++d) {
+        double distance = 0;
+        for (size_t i = 0; i < seen.size(); ++i)
+            distance += (seen[i] - glyphs[d][i]) * (seen[i] - glyphs[d][i]);
+        if (distance < best) {
+            best = distance;
+            shown = static_cast<char>('0' + d);
+        }
+    }
+    return shown;
+}
+
+// What the counters show for a whole value: the airspeed's hundreds only from 100 kt, its tens
+// always; the altitude's ten-thousands from 10,000 ft, its thousands from 1,000 ft, its hundreds
+// and tens always.
+std::string expectedAirspeed(int knots) {
+    std::string text = {char('0' + knots / 100 % 10), char('0' + knots / 10 % 10),
+                        char('0' + knots % 10)};
+    if (knots < 100)
+        text[0] = ' ';
+    return text;
+}
+
+std::string expectedAltitude(int feet) {
+    std::string text = {char('0' + feet / 10000 % 10), char('0' + feet / 1000 % 10),
+                        char('0' + feet / 100 % 10), char('0' + feet / 10 % 10)};
+    if (feet < 10000)
+        text[0] = ' ';
+    if (feet < 1000)
+        text[1] = ' ';
+    return text;
+}
+
+TEST_F(Readability, GlassCountersShowTheirValuesInDigitsThePilotReads) {
+    ASSERT_TRUE(rendered) << renderError;
+    std::array<Glyph, 10> glyphs;
+    std::string error;
+    ASSERT_TRUE(readStripGlyphs(glyphs, error)) << error;
+    // the figures' white as drawn: the brightest pixel of the readouts at 888 kt would do, but
+    // the face's own white is the same ink
+    double ink = 0;
+    glassFace.forEachPixel(145, 81, 172, 108,
+                           [&](PanelPoint, Rgba c) { ink = std::max(ink, luma(c)); });
+    ASSERT_GT(ink, 200);
+    for (size_t k = 0; k < std::size(glassStates); ++k) {
+        const PanelPicture& picture = pictures[glassName(k)];
+        const int knots = static_cast<int>(glassStates[k].airspeed);
+        const int feet = static_cast<int>(glassStates[k].altitude);
+        // the cells the counters fill: hundreds, tens and the ones drum's middle cell;
+        // ten-thousands, thousands, hundreds and the tens-of-feet drum's middle cell
+        const std::string speed = {readCell(picture, 148, 88, glyphs, ink),
+                                   readCell(picture, 155, 88, glyphs, ink),
+                                   readCell(picture, 162, 88, glyphs, ink)};
+        const std::string altitude = {
+            readCell(picture, 312, 89, glyphs, ink), readCell(picture, 319, 89, glyphs, ink),
+            readCell(picture, 326, 89, glyphs, ink), readCell(picture, 333, 89, glyphs, ink)};
+        EXPECT_EQ(speed, expectedAirspeed(knots)) << knots << " kt";
+        EXPECT_EQ(altitude, expectedAltitude(feet)) << feet << " ft (the last 0 is printed)";
+    }
+}
+
+} // namespace
+} // namespace sim::test
