@@ -8,6 +8,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 
 namespace sim::test {
 
@@ -119,13 +120,16 @@ PanelPicture lighterOf(const PanelPicture& a, const PanelPicture& b) {
     return combined(a, b, [](uint8_t x, uint8_t y) { return std::max(x, y); });
 }
 
-bool renderMoments(const std::vector<Moment>& moments, const fs::path& work,
+bool renderMoments(const std::vector<Moment>& moments, const fs::path& folder,
                    std::map<std::string, PanelPicture>& pictures, std::string& error) {
+    // CTest runs each test of a suite in a process of its own, several at once: each renders
+    // into a folder of its own
+    const fs::path work = folder / std::to_string(getpid());
+    fs::remove_all(work);
     fs::create_directories(work);
     const fs::path profile = work / "profile.csv";
     std::ofstream(profile) << profileText(moments);
     const fs::path out = work / "pictures";
-    fs::remove_all(out);
 
     std::vector<std::string> arguments = {
         LUMORA_SIM_EXE,   "--quiet", "--xplane", LUMORA_SIM_XPLANE, "--profile",
@@ -153,6 +157,7 @@ bool renderMoments(const std::vector<Moment>& moments, const fs::path& work,
         }
         pictures[moments[k].name] = std::move(picture);
     }
+    fs::remove_all(work);
     return true;
 }
 
