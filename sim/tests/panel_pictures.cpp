@@ -68,6 +68,11 @@ std::string profileText(const std::vector<Moment>& moments) {
             text << "command," << number(momentTime(k) - 0.5) << ",sim/view/lumora_select\n";
             shown = moments[k].panel;
         }
+        double at = momentTime(k) - 0.45;
+        for (const std::string& command : moments[k].commands) {
+            text << "command," << number(at) << ',' << command << '\n';
+            at += 0.05;
+        }
     }
     return text.str();
 }

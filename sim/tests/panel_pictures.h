@@ -24,14 +24,16 @@ struct Moment {
     std::string name;
     Panel panel = Panel::ga;
     std::vector<Setting> settings;
+    // the plug-in's commands run just before it ("sim/view/lumora_panel_larger", ...)
+    std::vector<std::string> commands = {};
 };
 
 struct PanelPoint {
     double x = 0, y = 0; // panel units, y up
 };
 
-// The screen with the panel at scale 1, where the plug-in starts it: its origin on the screen's
-// bottom-left corner, one panel unit to a pixel.
+// The screen with the panel where the plug-in starts it: its origin on the screen's bottom-left
+// corner. At scale 1 (no resize command) one panel unit is one pixel.
 struct PanelPicture {
     Image image;
     int width = 0, height = 0; // the panel's size

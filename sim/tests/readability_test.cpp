@@ -5,6 +5,7 @@
 // half a graduation. Counters are read by matching their cells against the glyphs cut from the
 // atlas picture. Nothing here uses the renderer's mappings: only the pivots and cells the panels
 // place, and the graduation each printed scale carries (a mark every 5 kt from 40 kt, ...).
+#include "sim/scene.h"
 #include "sim/tests/panel_pictures.h"
 
 #include <gtest/gtest.h>
@@ -650,6 +651,49 @@ TEST_F(Readability, GlassCountersShowTheirValuesInDigitsThePilotReads) {
             readCell(picture, 326, 89, glyphs, ink), readCell(picture, 333, 89, glyphs, ink)};
         EXPECT_EQ(speed, expectedAirspeed(knots)) << knots << " kt";
         EXPECT_EQ(altitude, expectedAltitude(feet)) << feet << " ft (the last 0 is printed)";
+    }
+}
+
+// ---- the Glass attitude display's edges ---------------------------------------------------------
+
+// The attitude picture is clipped to a scissor box whose window-pixel edges are truncated; the
+// face over it must cover whatever the box leaves out, at every scale: no pixel of the display
+// (panel 183 to 295 across, 32 to 162 up) shows the scene behind the panel.
+TEST(GlassAttitudeDisplay, ShowsNoSceneAtAnyScale) {
+    std::vector<Moment> moments;
+    const std::vector<Setting> banked = {{"sim/flightmodel/position/phi", 30},
+                                         {"sim/flightmodel/position/theta", 5}};
+    // from 1.0 down to 0.6, then up in steps to 2.0
+    moments.push_back({"1.0", Panel::glass, banked});
+    moments.push_back({"0.6",
+                       Panel::glass,
+                       banked,
+                       {"sim/view/lumora_panel_smaller", "sim/view/lumora_panel_smaller"}});
+    for (const char* scale : {"0.8", "1.0 again", "1.2", "1.4", "1.6", "1.8", "2.0"})
+        moments.push_back({scale, Panel::glass, banked, {"sim/view/lumora_panel_larger"}});
+    std::map<std::string, PanelPicture> pictures;
+    std::string error;
+    ASSERT_TRUE(renderMoments(moments, LUMORA_READABILITY_OUT, pictures, error)) << error;
+    for (const auto& [name, scale] : std::vector<std::pair<std::string, double>>{{"0.6", 0.6},
+                                                                                 {"0.8", 0.8},
+                                                                                 {"1.0", 1.0},
+                                                                                 {"1.2", 1.2},
+                                                                                 {"1.4", 1.4},
+                                                                                 {"1.6", 1.6},
+                                                                                 {"1.8", 1.8},
+                                                                                 {"2.0", 2.0}}) {
+        const Image& screen = pictures[name].image;
+        int scene = 0;
+        const int x0 = static_cast<int>(std::ceil(183 * scale)),
+                  x1 = static_cast<int>(std::floor(295 * scale));
+        const int y0 = static_cast<int>(std::ceil(32 * scale)),
+                  y1 = static_cast<int>(std::floor(162 * scale));
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const Rgba shown = screen.at(x, screen.height - 1 - y);
+                scene += shown == sceneColour(y, screen.height, false);
+            }
+        EXPECT_EQ(scene, 0) << "at scale " << name << ", pixels of the scene show in the display";
     }
 }
 
