@@ -16,5 +16,6 @@ extern AtlasImage atlasImage;
 
 // Reads a TGA of type 2 or 10 at 24 or 32 bits; on failure shows one alert and returns false.
 bool loadAtlasTga(AtlasImage& image, const char* path);
-// Makes the texture, releases the pixels and marks the atlas ready.
-void uploadAtlasTexture(AtlasImage& image);
+// Makes the texture, releases the pixels and marks the atlas ready. An image larger than the
+// driver takes is refused with one alert: the pixels are released and the result is false.
+bool uploadAtlasTexture(AtlasImage& image);

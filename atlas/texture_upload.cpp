@@ -1,20 +1,52 @@
 #include "atlas/atlas_image.h"
 #include "base/gl_api.h"
 #include "panel/panel_state.h"
+#include "shell/alert.h"
+#include "xplm/xplm_sdk.h"
 
 #include <cstdlib>
 
-void uploadAtlasTexture(AtlasImage& image) {
-    glGenTextures(1, &image.textureId);
-    glBindTexture(GL_TEXTURE_2D, image.textureId);
-    // Rows are packed: a 24-bit row of any width starts right after the previous one.
+namespace {
+
+// The driver refuses a texture wider or higher than GL_MAX_TEXTURE_SIZE and uploads nothing.
+bool fitsTheDriver(const AtlasImage& image) {
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    // A driver that names no limit is taken at its word.
+    return largest <= 0 || (image.width <= static_cast<uint32_t>(largest) &&
+                            image.height <= static_cast<uint32_t>(largest));
+}
+
+} // namespace
+
+bool uploadAtlasTexture(AtlasImage& image) {
+    // Start-up, not a frame: the one time the module reads the driver's state back.
+    GLint previousAlignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &previousAlignment);
+    if (!fitsTheDriver(image)) {
+        std::free(image.pixels);
+        image.pixels = nullptr;
+        showAlert("Texture too large for the graphics driver", "ERROR");
+        return false;
+    }
+
+    // The simulator hands out names its own textures never take, and keeps the binding it
+    // caches right only when plug-ins bind through it.
+    int textureName = 0;
+    XPLMGenerateTextureNumbers(&textureName, 1);
+    image.textureId = static_cast<uint32_t>(textureName);
+    XPLMBindTexture2d(textureName, 0);
+    // Rows are packed: a 24-bit row of any width starts right after the previous one. The
+    // simulator's own uploads expect its alignment back.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(image.bitsPerPixel / 8),
                  static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height), 0,
                  image.pixelFormat, GL_UNSIGNED_BYTE, image.pixels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     std::free(image.pixels);
     image.pixels = nullptr;
     panelState.atlasReady = true;
+    return true;
 }

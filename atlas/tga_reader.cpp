@@ -7,6 +7,7 @@
 // success with half-read data.
 #include "atlas/tga_reader.h"
 
+#include "atlas/regular_file.h"
 #include "atlas/tga_pixels.h"
 #include "base/gl_api.h"
 #include "shell/alert.h"
@@ -240,7 +241,7 @@ uint32_t storeRlePacket(unsigned char* out, size_t readable, uint64_t remaining,
 } // namespace
 
 bool loadAtlasTga(AtlasImage& image, const char* path) {
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = openRegularFile(path);
     if (file == nullptr) {
         return fail(TgaFailure::openFile);
     }

@@ -80,6 +80,12 @@ void glGenTexturesBody(GLsizei n, GLuint* textures) {
 void glDeleteTexturesBody(GLsizei, const GLuint*) {}
 void glTexImage2DBody(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*) {}
 void glPixelStoreiBody(GLenum, GLint) {}
+// The limits a driver answers at start-up: the default unpack alignment and Mesa's texture size.
+void glGetIntegervBody(GLenum pname, GLint* params) {
+    if (params != nullptr) {
+        *params = pname == GL_MAX_TEXTURE_SIZE ? 16384 : 4;
+    }
+}
 
 } // namespace
 

@@ -12,7 +12,8 @@ endif()
 
 # The atlas reader on its own, for the tools that test, fuzz and measure it.
 set(lumora_tga_reader_sources ${PROJECT_SOURCE_DIR}/atlas/tga_reader.cpp
-                              ${PROJECT_SOURCE_DIR}/atlas/tga_pixels.cpp)
+                              ${PROJECT_SOURCE_DIR}/atlas/tga_pixels.cpp
+                              ${PROJECT_SOURCE_DIR}/atlas/regular_file_posix.cpp)
 
 add_library(lumora_plugin_flags INTERFACE)
 target_include_directories(lumora_plugin_flags INTERFACE ${PROJECT_SOURCE_DIR})

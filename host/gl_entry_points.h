@@ -65,5 +65,6 @@
       (GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,            \
        GLint border, GLenum format, GLenum type, const void* pixels),                              \
       (target, level, internalFormat, width, height, border, format, type, pixels))                \
-    X(glPixelStorei, (GLenum pname, GLint param), (pname, param))
+    X(glPixelStorei, (GLenum pname, GLint param), (pname, param))                                 \
+    X(glGetIntegerv, (GLenum pname, GLint* params), (pname, params))
 // clang-format on

@@ -2,6 +2,7 @@
 // with its arguments. No drawing happens. Portable: built as a shared library here and as a
 // recording opengl32.dll for Windows.
 #include "host/gl_entry_points.h"
+#include "host/gl_state.h"
 #include "host/trace.h"
 
 #if defined(_WIN32)
@@ -22,19 +23,9 @@ using simhost::TraceArg;
 
 namespace {
 
-// Pixel-store state the upload depends on; back to OpenGL's defaults at reset.
-GLint unpackAlignment = 4;
-GLint unpackRowLength = 0;
-
-void resetRecorder() {
-    unpackAlignment = 4;
-    unpackRowLength = 0;
-}
-
-const bool resetHookAdded = (simhost::addResetHook(resetRecorder), true);
-
 void record(const char* name, std::vector<TraceArg> args, std::vector<TraceArg> results = {}) {
     ++simhost::counters().glCalls;
+    simhost::observeGlCall(name, args);
     if (!simhost::recording()) {
         return;
     }
@@ -133,6 +124,7 @@ void glTexImage2DBody(GLenum target, GLint level, GLint internalFormat, GLsizei 
                       GLsizei height, GLint border, GLenum format, GLenum type,
                       const void* pixels) {
     ++simhost::counters().glCalls;
+    simhost::observeTextureUpload(width, height);
     if (!simhost::recording()) {
         return;
     }
@@ -147,10 +139,11 @@ void glTexImage2DBody(GLenum target, GLint level, GLint internalFormat, GLsizei 
     const size_t components = componentCount(format);
     if (pixels != nullptr && type == GL_UNSIGNED_BYTE && components != 0 && width > 0 &&
         height > 0) {
+        const int32_t rowLength = simhost::unpackRowLength();
         const size_t rowPixels =
-            unpackRowLength > 0 ? static_cast<size_t>(unpackRowLength) : static_cast<size_t>(width);
+            rowLength > 0 ? static_cast<size_t>(rowLength) : static_cast<size_t>(width);
         const size_t rowBytes = static_cast<size_t>(width) * components;
-        const size_t alignment = static_cast<size_t>(unpackAlignment);
+        const size_t alignment = static_cast<size_t>(simhost::unpackAlignment());
         const size_t stride = (rowPixels * components + alignment - 1) / alignment * alignment;
         const size_t total = stride * (static_cast<size_t>(height) - 1) + rowBytes;
         const auto* begin = static_cast<const unsigned char*>(pixels);
@@ -162,13 +155,17 @@ void glTexImage2DBody(GLenum target, GLint level, GLint internalFormat, GLsizei 
     simhost::appendTrace(std::move(call));
 }
 
+// The pixel-store state lives in the host's context (gl_state.h), which sees this call.
 void glPixelStoreiBody(GLenum pname, GLint param) {
-    if (pname == GL_UNPACK_ALIGNMENT && (param == 1 || param == 2 || param == 4 || param == 8)) {
-        unpackAlignment = param;
-    } else if (pname == GL_UNPACK_ROW_LENGTH && param >= 0) {
-        unpackRowLength = param;
-    }
     record("glPixelStorei", {TraceArg::enumerant(pname), TraceArg::integer(param)});
+}
+
+void glGetIntegervBody(GLenum pname, GLint* params) {
+    const GLint value = simhost::glInteger(pname);
+    if (params != nullptr) {
+        *params = value;
+    }
+    record("glGetIntegerv", {TraceArg::enumerant(pname)}, {TraceArg::integer(value)});
 }
 
 } // namespace

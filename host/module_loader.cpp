@@ -1,6 +1,8 @@
 // The loaded module's entry points; the loading itself is per platform.
 #include "host/module_loader.h"
 
+#include "host/gl_state.h"
+
 #include <cstring>
 #include <utility>
 
@@ -35,22 +37,27 @@ int Module::start() {
     std::memset(nameBuffer, 0, sizeof nameBuffer);
     std::memset(signatureBuffer, 0, sizeof signatureBuffer);
     std::memset(descriptionBuffer, 0, sizeof descriptionBuffer);
+    ModuleCallbackScope scope("XPluginStart");
     return startEntry(nameBuffer, signatureBuffer, descriptionBuffer);
 }
 
 void Module::stop() {
+    ModuleCallbackScope scope("XPluginStop");
     stopEntry();
 }
 
 int Module::enable() {
+    ModuleCallbackScope scope("XPluginEnable");
     return enableEntry();
 }
 
 void Module::disable() {
+    ModuleCallbackScope scope("XPluginDisable");
     disableEntry();
 }
 
 void Module::receiveMessage(XPLMPluginID from, int message, void* param) {
+    ModuleCallbackScope scope("XPluginReceiveMessage");
     receiveMessageEntry(from, message, param);
 }
 

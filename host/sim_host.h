@@ -35,7 +35,8 @@
 namespace simhost {
 
 // Forgets every window, dataref, command, log line, trace entry, handle label, counter, texture
-// name and graphics hook; screen 1024 x 768, elapsed time 0, recording on.
+// name, graphics hook, the simulator's folder and the OpenGL state and violations (gl_state.h);
+// screen 1024 x 768, elapsed time 0, recording on.
 SIMHOST_API void reset();
 
 // ---- Datarefs. A name the driver has not defined is unknown: XPLMFindDataRef returns null. ----
@@ -137,6 +138,16 @@ SIMHOST_API float elapsedTime();
 // ---- What the module said, in order ----
 SIMHOST_API const std::vector<std::string>& debugLines(); // each as passed, '\n' included
 SIMHOST_API const std::vector<std::string>& spokenLines();
+// Log.txt: the module's debug strings and the simulator's own lines, in order. The simulator
+// writes "It is illegal to register a command starting with sim/\n" for each command the module
+// creates under sim/ (as version 10 does), and creates the command all the same.
+SIMHOST_API const std::vector<std::string>& logLines();
+
+// ---- The simulator's folder ----
+// What XPLMGetSystemPath answers, with the platform's separator added at the end. Unset (as after
+// reset) it answers the working folder. Throws std::invalid_argument for a folder that does not
+// fit the 512 characters the SDK asks the plug-in's buffer to hold.
+SIMHOST_API void setSystemPath(const std::string& folder);
 
 // Host calls of the trace only (XPLM*), and their lines.
 SIMHOST_API std::vector<TraceCall> hostCalls();

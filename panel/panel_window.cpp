@@ -35,6 +35,18 @@ bool isPanelShown() {
     return panelState.shown && isPanelViewType(flightData.viewType);
 }
 
+// The splash shows for ten seconds from the first frame that has the atlas. The host's clock
+// runs from the simulator's start-up, and loading a flight takes longer than ten seconds.
+bool isSplashShown() {
+    const float now = XPLMGetElapsedTime();
+    if (!panelState.splashClockStarted) {
+        panelState.splashStartTime = now;
+        panelState.splashClockStarted = true;
+    }
+    // Exact from the first frame to twice its time: with that frame at 0 this is now < 10.
+    return now - panelState.splashStartTime < splashSeconds;
+}
+
 // A hidden panel is a window shrunk to the point (1, 1); the host never hides it.
 void collapseWindow() {
     XPLMSetWindowGeometry(panelState.window, 1, 1, 1, 1);
@@ -54,7 +66,7 @@ void onDrawPanel(XPLMWindowID, void*) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
     // Before the visibility test: the splash shows whether or not the panel does.
-    if (XPLMGetElapsedTime() < splashSeconds) {
+    if (isSplashShown()) {
         drawSplash();
     }
 

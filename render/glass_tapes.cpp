@@ -145,6 +145,8 @@ void drawTapeScale(const TapeScale& tape, float value) {
         }
     }
     glDisable(GL_SCISSOR_TEST);
+    // The simulator's own drawing would inherit smoothed lines; blending belongs to it.
+    glDisable(GL_LINE_SMOOTH);
 }
 
 // ---- counters -----------------------------------------------------------------------------------

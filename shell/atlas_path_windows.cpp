@@ -1,5 +1,6 @@
 #include "shell/atlas_path.h"
 
-const char* chooseAtlasPath() {
-    return "Resources\\Plugins\\Lumora.tga";
+std::span<const char* const> relativeAtlasPaths() {
+    static const char* const paths[] = {"Resources\\Plugins\\Lumora.tga"};
+    return paths;
 }

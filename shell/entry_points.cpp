@@ -41,9 +41,7 @@ PLUGIN_API int XPluginStart(char* name, char* signature, char* description) {
         XPLMSpeakString("Warning, The Lumora Plugin has encountered a critical dataref error.");
     }
 
-    if (loadAtlasTga(atlasImage, chooseAtlasPath())) {
-        uploadAtlasTexture(atlasImage);
-    } else {
+    if (!loadAtlasTga(atlasImage, chooseAtlasPath()) || !uploadAtlasTexture(atlasImage)) {
         XPLMDebugString("Lumora: Failed to bind the master texture.\n");
     }
     return 1;

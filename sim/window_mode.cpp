@@ -226,6 +226,11 @@ int runWindow(const Options& options, const Profile& profile) {
             std::fprintf(stderr, "%s\n", error.c_str());
             status = exitBadInput;
         } else {
+            // The plug-in's first frame comes at the flight's start, as the headless previewer's
+            // frames from 0 do: joined later, the splash has had its ten seconds.
+            if (options.start > 0) {
+                flight.drawFrame();
+            }
             using Clock = std::chrono::steady_clock;
             double time = options.start;
             auto last = Clock::now();

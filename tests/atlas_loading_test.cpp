@@ -203,35 +203,45 @@ TEST_P(AtlasUpload, BecomesOneTextureWithTheFileRowsInOrder) {
     EXPECT_TRUE(hosttest::alerts().empty());
     EXPECT_TRUE(simhost::debugLines().empty());
 
-    std::vector<simhost::TraceCall> gl;
+    // The upload: everything after the last command handler is registered.
+    std::vector<simhost::TraceCall> upload;
     for (const simhost::TraceCall& call : simhost::trace()) {
-        if (call.isGl()) {
-            gl.push_back(call);
+        if (call.name == "XPLMRegisterCommandHandler") {
+            upload.clear();
+        } else {
+            upload.push_back(call);
         }
     }
-    ASSERT_EQ(gl.size(), 6u) << simhost::traceText();
-    EXPECT_EQ(gl[0].line(), "glGenTextures(1) -> 1");
-    EXPECT_EQ(gl[1].line(), "glBindTexture(GL_TEXTURE_2D, 1)");
+    ASSERT_EQ(upload.size(), 9u) << simhost::traceText();
+    // The simulator's alignment and the driver's limit, read once, at start-up.
+    EXPECT_EQ(upload[0].line(), "glGetIntegerv(GL_UNPACK_ALIGNMENT) -> 4");
+    EXPECT_EQ(upload[1].line(), "glGetIntegerv(GL_MAX_TEXTURE_SIZE) -> 16384");
+    // The name from the simulator's own range, bound through it: glGenTextures names can be the
+    // simulator's, and glBindTexture leaves its cached binding stale.
+    EXPECT_EQ(upload[2].line(), "XPLMGenerateTextureNumbers(1) -> 1001");
+    EXPECT_EQ(upload[3].line(), "XPLMBindTexture2d(1001, 0)");
     // Rows of 3 x width bytes are read right only with an alignment of 1.
-    EXPECT_EQ(gl[2].line(), "glPixelStorei(GL_UNPACK_ALIGNMENT, 1)");
-    const simhost::TraceCall& upload = gl[3];
-    ASSERT_EQ(upload.name, "glTexImage2D");
+    EXPECT_EQ(upload[4].line(), "glPixelStorei(GL_UNPACK_ALIGNMENT, 1)");
+    const simhost::TraceCall& image = upload[5];
+    ASSERT_EQ(image.name, "glTexImage2D");
     const std::vector<int64_t> expectedArgs = {
         GL_TEXTURE_2D,   0, bytesPerPixel, c.width, c.height, 0, c.bits == 24 ? GL_RGB : GL_RGBA,
         GL_UNSIGNED_BYTE};
     std::vector<int64_t> args;
-    for (const simhost::TraceArg& a : upload.args) {
+    for (const simhost::TraceArg& a : image.args) {
         args.push_back(a.i);
     }
-    EXPECT_EQ(args, expectedArgs) << upload.line();
-    EXPECT_EQ(upload.bytes, hosttest::swapRedBlue(pixels, bytesPerPixel));
-    EXPECT_EQ(gl[4].line(), "glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR)");
-    EXPECT_EQ(gl[5].line(), "glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR)");
+    EXPECT_EQ(args, expectedArgs) << image.line();
+    EXPECT_EQ(image.bytes, hosttest::swapRedBlue(pixels, bytesPerPixel));
+    // The simulator's own uploads inherit the alignment: it goes back at once.
+    EXPECT_EQ(upload[6].line(), "glPixelStorei(GL_UNPACK_ALIGNMENT, 4)");
+    EXPECT_EQ(upload[7].line(), "glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR)");
+    EXPECT_EQ(upload[8].line(), "glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR)");
 
     // The atlas is ready: the next frame draws and binds it.
     const simhost::DrawRecords frame = session.frame();
     EXPECT_FALSE(frame.quads.empty());
-    EXPECT_EQ(frame.texture, 1u);
+    EXPECT_EQ(frame.texture, 1001u);
 }
 
 INSTANTIATE_TEST_SUITE_P(TypesAndDepths, AtlasUpload,

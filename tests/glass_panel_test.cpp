@@ -545,7 +545,9 @@ TEST_F(GlassFrame, LayersAreDrawnInThePanelsOrder) {
     EXPECT_EQ(panel->top() - panel->bottom(), 182);
 }
 
-TEST_F(GlassFrame, EndsWithScissorOffTexturingOnAndTheMatrixStackBalanced) {
+// Line smoothing is not the host's graphics state: left on after the tapes, the simulator's own
+// drawing would inherit it.
+TEST_F(GlassFrame, EndsWithScissorAndLineSmoothingOffTexturingOnAndTheMatrixStackBalanced) {
     for (int lights : {0, 1}) {
         setInt(glasstest::cockpitLights, lights);
         const DrawRecords records = frame();
@@ -553,7 +555,7 @@ TEST_F(GlassFrame, EndsWithScissorOffTexturingOnAndTheMatrixStackBalanced) {
         EXPECT_EQ(records.lowestMatrixDepth, 0);
         EXPECT_FALSE(records.isEnabled(GL_SCISSOR_TEST));
         EXPECT_TRUE(records.isEnabled(GL_TEXTURE_2D));
-        EXPECT_TRUE(records.isEnabled(GL_LINE_SMOOTH));
+        EXPECT_FALSE(records.isEnabled(GL_LINE_SMOOTH));
         EXPECT_EQ(records.colour.r, lights ? 0.7f : 1.0f);
         EXPECT_EQ(records.colour.g, lights ? 0.35f : 1.0f);
         EXPECT_EQ(records.colour.b, lights ? 0.4f : 1.0f);

@@ -20,8 +20,7 @@ protected:
         simhost::setInt("sim/graphics/view/view_type", 1017);
         simhost::setFloat("sim/cockpit2/gauges/indicators/airspeed_kts_pilot", 95.0f);
         simhost::setFloat("sim/flightmodel/misc/h_ind", 1250.0f);
-        simhost::setElapsedTime(20.0f);
-        session.start();
+        session.startPastTheSplash();
         window = session.window();
     }
 

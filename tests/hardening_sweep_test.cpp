@@ -174,8 +174,7 @@ void expectSoundFrame(const simhost::DrawRecords& frame) {
 class ExtremeValueSweep : public ::testing::TestWithParam<Extreme> {
 protected:
     void SetUp() override {
-        simhost::setElapsedTime(20.0f);
-        session.start();
+        session.startPastTheSplash();
     }
 
     // A GA frame, then a Glass frame; the select command switches between them.

@@ -23,9 +23,8 @@ const Geometry gaAtScaleOne = {0, 320, 475, 0};
 class PanelWindow : public testing::Test {
 protected:
     void SetUp() override {
-        session.start();
-        simhost::setElapsedTime(20.0f);
         simhost::setInt(viewTypeRef, 1017);
+        session.startPastTheSplash();
     }
 
     // The frame's calls after resetting the counters, so counters() are the frame's.
@@ -76,7 +75,7 @@ TEST_F(PanelWindow, AShownFrameSetsTheStateThenReadsThenDraws) {
         "glEnable(GL_TEXTURE_2D)",
         "glEnable(GL_BLEND)",
         "glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA)",
-        "XPLMGetElapsedTime() -> 20",
+        "XPLMGetElapsedTime() -> 50",
         "XPLMGetWindowGeometry(window#1) -> 0, 320, 475, 0",
         "XPLMGetDatai(" + refLabel(viewTypeRef) + ") -> 1017",
     };

@@ -11,6 +11,8 @@ namespace {
 
 class SplashTest : public PanelTest {
 protected:
+    SplashTest() { pastTheSplash = false; }
+
     // The splash quads of one frame at the given elapsed time.
     std::vector<Quad> splashAt(float seconds) {
         simhost::setElapsedTime(seconds);
@@ -95,6 +97,30 @@ TEST_F(SplashTest, ShownForTenSecondsAndFirstInTheFrame) {
             EXPECT_TRUE(frame.quads.at(0).showsRegion(629, 294, 829, 369));
             EXPECT_GT(frame.quads.size(), 1u);
         }
+    }
+}
+
+// The host's clock runs from the simulator's start-up, and loading a flight takes longer than ten
+// seconds: timed from the start-up, a pilot would never see the splash.
+TEST_F(SplashTest, ShownForTenSecondsFromTheFirstFrameNotFromTheSimulatorsStartUp) {
+    struct Case {
+        float firstFrame, later;
+        bool shownLater;
+    };
+    const Case cases[] = {
+        {  40.0f, 40.0f,  true},
+        {  40.0f, 49.99f,  true},
+        {  40.0f, 50.0f, false},
+        { 40.0f, 600.0f, false},
+        {700.0f, 709.9f,  true},
+        {700.0f, 710.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "first frame " << c.firstFrame << " s, then "
+                                        << c.later << " s");
+        restartWithScreen(1024, 768);
+        EXPECT_EQ(splashAt(c.firstFrame).size(), 1u);
+        EXPECT_EQ(splashAt(c.later).size(), c.shownLater ? 1u : 0u);
     }
 }
 

@@ -58,14 +58,19 @@ TEST(Startup, CallsTheHostInOrderAndUploadsTheAtlas) {
 
     std::vector<std::string> expected = expectedStartCalls(true);
     expected[1] = "XPLMGetScreenSize() -> 1920, 1080";
+    // The texture's name and binding come from the simulator (its own range of names).
+    expected.push_back("XPLMGenerateTextureNumbers(1) -> 1001");
+    expected.push_back("XPLMBindTexture2d(1001, 0)");
     // fn#4 to fn#9: six distinct handlers, each new when registered.
     EXPECT_EQ(simhost::hostCallLines(), expected) << simhost::traceText();
     EXPECT_TRUE(simhost::debugLines().empty());
     EXPECT_TRUE(simhost::spokenLines().empty());
     EXPECT_TRUE(hosttest::alerts().empty());
 
-    const std::vector<std::string> upload = {"glGenTextures", "glBindTexture",   "glPixelStorei",
-                                             "glTexImage2D",  "glTexParameteri", "glTexParameteri"};
+    // No glGenTextures or glBindTexture: the host fails the test on either.
+    const std::vector<std::string> upload = {"glGetIntegerv", "glGetIntegerv",   "glPixelStorei",
+                                             "glTexImage2D",  "glPixelStorei",   "glTexParameteri",
+                                             "glTexParameteri"};
     EXPECT_EQ(glCallNames(), upload);
 
     EXPECT_STREQ(session.module.name(), "Lumora");
@@ -122,6 +127,8 @@ TEST(Startup, WithNothingAvailableReportsAndStillReturnsOne) {
     expected.push_back("XPLMDebugString(\"Lumora: Bad DataRef (ViewData) Error!\\n\")");
     expected.push_back("XPLMSpeakString(\"Warning, The Lumora Plugin has encountered a critical "
                        "dataref error.\")");
+    // Not in the working folder: looked for under the simulator's folder too.
+    expected.push_back("XPLMGetSystemPath() -> the simulator's folder");
     expected.push_back("XPLMDebugString(\"Lumora: Failed to bind the master texture.\\n\")");
     EXPECT_EQ(simhost::hostCallLines(), expected) << simhost::traceText();
     EXPECT_TRUE(glCallNames().empty());

@@ -60,10 +60,14 @@ XPLM_API void XPLMUnregisterCommandHandler(XPLMCommandRef command, XPLMCommandCa
 XPLM_API void XPLMSetGraphicsState(int fog, int textureUnits, int lighting, int alphaTesting,
                                    int alphaBlending, int depthTesting, int depthWriting);
 XPLM_API void XPLMBindTexture2d(int textureNum, int textureUnit);
+XPLM_API void XPLMGenerateTextureNumbers(int* outTextureIDs, int inCount);
 
 XPLM_API void XPLMDebugString(const char* text);
 XPLM_API void XPLMSpeakString(const char* text);
 XPLM_API float XPLMGetElapsedTime(void);
+// Writes the simulator's folder, ending in the directory separator, into a buffer of at least
+// 512 characters.
+XPLM_API void XPLMGetSystemPath(char* outSystemPath);
 
 // Exported by the plug-in.
 PLUGIN_API int XPluginStart(char* name, char* signature, char* description);

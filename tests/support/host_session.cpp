@@ -1,6 +1,7 @@
 #include "tests/support/host_session.h"
 
 #include "tests/support/alerts.h"
+#include "tests/support/host_rules.h"
 #include "tests/support/tga_files.h"
 
 #include <stdexcept>
@@ -9,6 +10,7 @@ namespace hosttest {
 
 HostSession::HostSession(SessionSetup setup) {
     simhost::reset();
+    failTestOnHostViolations();
     useFakeZenity();
     if (setup.simulatorDatarefs) {
         simhost::defineSimulatorDatarefs();
@@ -31,6 +33,14 @@ HostSession::~HostSession() {
 int HostSession::start() {
     started = true;
     return module.start();
+}
+
+void HostSession::startPastTheSplash() {
+    simhost::setElapsedTime(40.0f);
+    start();
+    drawFrame();
+    simhost::clearTrace();
+    simhost::setElapsedTime(50.0f);
 }
 
 void HostSession::stop() {

@@ -25,6 +25,10 @@ public:
 
     // XPluginStart; the trace holds the start-up's calls afterwards.
     int start();
+    // As a pilot meets the panel: XPluginStart and the first frame at 40 s (the simulator's clock
+    // runs from its own start-up), then the clock ten seconds on, the splash over. The trace is
+    // cleared.
+    void startPastTheSplash();
     void stop();
     XPLMWindowID window() const; // the module's window
     simhost::Geometry geometry() const;

@@ -1,6 +1,7 @@
 #include "tests/support/panel_fixture.h"
 
 #include "host/sim_host.h"
+#include "tests/support/host_rules.h"
 #include "tests/support/tga_files.h"
 
 #include <algorithm>
@@ -17,20 +18,27 @@ void PanelTest::SetUp() {
 
 void PanelTest::startModule(int screenWidth, int screenHeight) {
     simhost::reset();
+    hosttest::failTestOnHostViolations();
     simhost::setScreenSize(screenWidth, screenHeight);
     simhost::defineSimulatorDatarefs();
     simhost::setInt(ref::viewType, 1017);
-    simhost::setElapsedTime(20.0f);
+    // The simulator has loaded the flight by the module's first frame.
+    simhost::setElapsedTime(firstFrameTime);
     module = simhost::loadModule(LUMORA_MODULE_PATH);
     ASSERT_TRUE(module.loaded()) << module.error();
     ASSERT_EQ(module.start(), 1);
     texture = 0;
     for (const simhost::TraceCall& call : simhost::trace()) {
-        if (call.name == "glBindTexture") {
-            texture = static_cast<uint32_t>(call.arg(1));
+        if (call.name == "XPLMGenerateTextureNumbers") {
+            texture = static_cast<uint32_t>(call.result(0));
         }
     }
     ASSERT_NE(texture, 0u) << "the atlas was not uploaded";
+    if (pastTheSplash) {
+        // The first frame starts the splash's ten seconds; the test's frames come after them.
+        simhost::drawWindows();
+        simhost::setElapsedTime(firstFrameTime + 10.0f);
+    }
 }
 
 void PanelTest::restartWithScreen(int width, int height) {

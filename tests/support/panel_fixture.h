@@ -1,5 +1,5 @@
-// A simulator with the module loaded, its atlas uploaded and the panel shown (view type 1017,
-// elapsed time past the splash), for tests that read what a frame draws.
+// A simulator with the module loaded, its atlas uploaded and the panel shown (view type 1017, the
+// first frame drawn and the splash's ten seconds over), for tests that read what a frame draws.
 #pragma once
 
 #include "host/draw_records.h"
@@ -40,6 +40,11 @@ protected:
     void press(const char* commandName);
 
     simhost::Module module;
+    // The host's elapsed time at the module's start and first frame.
+    static constexpr float firstFrameTime = 40.0f;
+    // When true, startModule draws the first frame and moves the clock ten seconds on, past the
+    // splash; a test of the splash itself sets it false before SetUp.
+    bool pastTheSplash = true;
 
 private:
     std::unique_ptr<hosttest::SimFolder> folder;
