@@ -90,12 +90,12 @@ XPLM_API XPLMWindowID XPLMCreateWindow(int left, int top, int right, int bottom,
     XPLMWindowID id = w.get();
     h.windows.push_back(std::move(w));
     traceHostCall("XPLMCreateWindow", [&] {
-        return TracedCall{{TraceArg::integer(left), TraceArg::integer(top),
-                           TraceArg::integer(right), TraceArg::integer(bottom),
-                           TraceArg::integer(visible), functionArg(address(draw)),
-                           functionArg(address(key)), functionArg(address(mouse)),
-                           simhost::pointerArg(refcon)},
-                          {simhost::windowArg(id)}};
+        return TracedCall{
+            {TraceArg::integer(left), TraceArg::integer(top), TraceArg::integer(right),
+             TraceArg::integer(bottom), TraceArg::integer(visible), functionArg(address(draw)),
+             functionArg(address(key)), functionArg(address(mouse)), simhost::pointerArg(refcon)},
+            { simhost::windowArg(id)                       }
+        };
     });
     return id;
 }
@@ -120,17 +120,20 @@ XPLM_API void XPLMGetWindowGeometry(XPLMWindowID window, int* left, int* top, in
     writeOut(right, g.right);
     writeOut(bottom, g.bottom);
     traceHostCall("XPLMGetWindowGeometry", [&] {
-        return TracedCall{{simhost::windowArg(window)},
-                          {TraceArg::integer(g.left), TraceArg::integer(g.top),
-                           TraceArg::integer(g.right), TraceArg::integer(g.bottom)}};
+        return TracedCall{
+            {simhost::windowArg(window) },
+            { TraceArg::integer(g.left), TraceArg::integer(g.top), TraceArg::integer(g.right),
+             TraceArg::integer(g.bottom)}
+        };
     });
 }
 
 XPLM_API void XPLMSetWindowGeometry(XPLMWindowID window, int left, int top, int right, int bottom) {
     traceHostCall("XPLMSetWindowGeometry", [&] {
-        return TracedCall{{simhost::windowArg(window), TraceArg::integer(left),
-                           TraceArg::integer(top), TraceArg::integer(right),
-                           TraceArg::integer(bottom)}};
+        return TracedCall{
+            {simhost::windowArg(window), TraceArg::integer(left), TraceArg::integer(top),
+             TraceArg::integer(right), TraceArg::integer(bottom)}
+        };
     });
     simhost::Window* w = simhost::liveWindow(window);
     if (w != nullptr) {
@@ -144,7 +147,9 @@ XPLM_API void XPLMGetScreenSize(int* width, int* height) {
     writeOut(height, h.screenHeight);
     traceHostCall("XPLMGetScreenSize", [&] {
         return TracedCall{
-            {}, {TraceArg::integer(h.screenWidth), TraceArg::integer(h.screenHeight)}};
+            {                                },
+            { TraceArg::integer(h.screenWidth),TraceArg::integer(h.screenHeight)}
+        };
     });
 }
 
@@ -195,9 +200,10 @@ XPLM_API int XPLMGetDatavf(XPLMDataRef ref, float* values, int offset, int max) 
         }
     }
     traceHostCall("XPLMGetDatavf", [&] {
-        TracedCall call{{simhost::datarefArg(ref), TraceArg::integer(offset),
-                         TraceArg::integer(max)},
-                        {TraceArg::integer(count)}};
+        TracedCall call{
+            {simhost::datarefArg(ref), TraceArg::integer(offset), TraceArg::integer(max)},
+            {TraceArg::integer(count)                          }
+        };
         for (int k = 0; d != nullptr && values != nullptr && k < count; ++k) {
             call.results.push_back(TraceArg::single(values[k]));
         }
@@ -222,8 +228,10 @@ XPLM_API XPLMCommandRef XPLMCreateCommand(const char* name, const char* descript
         simhost::host().commands.push_back(std::move(c));
     }
     traceHostCall("XPLMCreateCommand", [&] {
-        return TracedCall{{TraceArg::string(name), TraceArg::string(description)},
-                          {simhost::commandArg(ref)}};
+        return TracedCall{
+            {  TraceArg::string(name), TraceArg::string(description)},
+            {simhost::commandArg(ref)                              }
+        };
     });
     return ref;
 }
@@ -231,8 +239,10 @@ XPLM_API XPLMCommandRef XPLMCreateCommand(const char* name, const char* descript
 XPLM_API void XPLMRegisterCommandHandler(XPLMCommandRef command, XPLMCommandCallback_f handler,
                                          int before, void* refcon) {
     traceHostCall("XPLMRegisterCommandHandler", [&] {
-        return TracedCall{{simhost::commandArg(command), functionArg(address(handler)),
-                           TraceArg::integer(before), simhost::pointerArg(refcon)}};
+        return TracedCall{
+            {simhost::commandArg(command), functionArg(address(handler)), TraceArg::integer(before),
+             simhost::pointerArg(refcon)}
+        };
     });
     simhost::Command* c = simhost::asCommand(command);
     if (c != nullptr && handler != nullptr) {
@@ -243,8 +253,10 @@ XPLM_API void XPLMRegisterCommandHandler(XPLMCommandRef command, XPLMCommandCall
 XPLM_API void XPLMUnregisterCommandHandler(XPLMCommandRef command, XPLMCommandCallback_f handler,
                                            int before, void* refcon) {
     traceHostCall("XPLMUnregisterCommandHandler", [&] {
-        return TracedCall{{simhost::commandArg(command), functionArg(address(handler)),
-                           TraceArg::integer(before), simhost::pointerArg(refcon)}};
+        return TracedCall{
+            {simhost::commandArg(command), functionArg(address(handler)), TraceArg::integer(before),
+             simhost::pointerArg(refcon)}
+        };
     });
     simhost::Command* c = simhost::asCommand(command);
     if (c == nullptr) {
@@ -263,10 +275,11 @@ XPLM_API void XPLMUnregisterCommandHandler(XPLMCommandRef command, XPLMCommandCa
 XPLM_API void XPLMSetGraphicsState(int fog, int textureUnits, int lighting, int alphaTesting,
                                    int alphaBlending, int depthTesting, int depthWriting) {
     traceHostCall("XPLMSetGraphicsState", [&] {
-        return TracedCall{{TraceArg::integer(fog), TraceArg::integer(textureUnits),
-                           TraceArg::integer(lighting), TraceArg::integer(alphaTesting),
-                           TraceArg::integer(alphaBlending), TraceArg::integer(depthTesting),
-                           TraceArg::integer(depthWriting)}};
+        return TracedCall{
+            {TraceArg::integer(fog), TraceArg::integer(textureUnits), TraceArg::integer(lighting),
+             TraceArg::integer(alphaTesting), TraceArg::integer(alphaBlending),
+             TraceArg::integer(depthTesting), TraceArg::integer(depthWriting)}
+        };
     });
     const auto hook = simhost::host().hooks.setGraphicsState;
     if (hook != nullptr) {
@@ -276,7 +289,9 @@ XPLM_API void XPLMSetGraphicsState(int fog, int textureUnits, int lighting, int 
 
 XPLM_API void XPLMBindTexture2d(int textureNum, int textureUnit) {
     traceHostCall("XPLMBindTexture2d", [&] {
-        return TracedCall{{TraceArg::integer(textureNum), TraceArg::integer(textureUnit)}};
+        return TracedCall{
+            {TraceArg::integer(textureNum), TraceArg::integer(textureUnit)}
+        };
     });
     const auto hook = simhost::host().hooks.bindTexture2d;
     if (hook != nullptr) {
@@ -330,7 +345,9 @@ XPLM_API void XPLMSpeakString(const char* text) {
 
 XPLM_API float XPLMGetElapsedTime(void) {
     const float elapsed = simhost::host().elapsed;
-    traceHostCall("XPLMGetElapsedTime", [&] { return TracedCall{{}, {TraceArg::single(elapsed)}}; });
+    traceHostCall("XPLMGetElapsedTime", [&] {
+        return TracedCall{{}, {TraceArg::single(elapsed)}};
+    });
     return elapsed;
 }
 

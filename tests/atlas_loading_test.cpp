@@ -1,5 +1,6 @@
 // The atlas as the module loads it at start-up, in a simulator folder of its own: each failure's
 // alert and log line, and the texture a good file becomes.
+#include "host/gl_state.h"
 #include "tests/support/alerts.h"
 #include "tests/support/host_session.h"
 #include "tests/support/tga_files.h"
@@ -8,12 +9,19 @@
 
 #include <GL/gl.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -311,6 +319,210 @@ TEST(AtlasPath, ABrokenCapitalisedFileIsNotPassedOver) {
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].text, "Invalid texture information");
     EXPECT_EQ(uploadedWidth(), 0);
+}
+
+// ---- Not a regular file ----
+
+// Opens the write end of a FIFO while a test runs, so that a module blocked opening its read end
+// goes on (and fails the test) instead of hanging it.
+class FifoUnblocker {
+public:
+    explicit FifoUnblocker(std::filesystem::path fifo)
+        : path(std::move(fifo)), thread([this] { run(); }) {}
+    ~FifoUnblocker() {
+        done = true;
+        thread.join();
+    }
+
+private:
+    void run() {
+        while (!done) {
+            const int descriptor = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+            if (descriptor >= 0) {
+                close(descriptor);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    std::filesystem::path path;
+    std::atomic<bool> done{false};
+    std::thread thread;
+};
+
+struct SpecialFileCase {
+    const char* name;
+    void (*make)(const std::filesystem::path& atlas);
+};
+
+void PrintTo(const SpecialFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// A FIFO once blocked the simulator's start-up for ever, a directory gave "Could not read file
+// header" and a device was read as a file; each names no atlas.
+const SpecialFileCase specialFileCases[] = {
+    {     "Fifo",[](const std::filesystem::path& atlas) { ASSERT_EQ(mkfifo(atlas.c_str(), 0600), 0); }   },
+    {"Directory",
+     [](const std::filesystem::path& atlas) { std::filesystem::create_directory(atlas); }},
+    {   "Device",
+     [](const std::filesystem::path& atlas) {
+     std::filesystem::create_symlink("/dev/zero", atlas);
+     }                                                                                   },
+};
+
+class AtlasNotARegularFile : public testing::TestWithParam<SpecialFileCase> {};
+
+TEST_P(AtlasNotARegularFile, CannotBeOpenedAndIsNeverWaitedOn) {
+    HostSession session({.atlas = false});
+    const std::filesystem::path atlas = session.folder.root() / "Resources/Plugins/Lumora.tga";
+    std::filesystem::create_directories(atlas.parent_path());
+    GetParam().make(atlas);
+    {
+        const FifoUnblocker unblocker(atlas);
+        EXPECT_EQ(session.start(), 1);
+    }
+    const auto alerts = hosttest::alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title, "ERROR");
+    EXPECT_EQ(alerts[0].text, "Could not open texture file");
+    EXPECT_EQ(simhost::debugLines(), std::vector<std::string>{failedToBind});
+    EXPECT_EQ(uploadedWidth(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Special, AtlasNotARegularFile, testing::ValuesIn(specialFileCases),
+                         [](const testing::TestParamInfo<SpecialFileCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// ---- The simulator's folder ----
+
+// The SDK does not promise the working folder; XPLMGetSystemPath names the simulator's.
+class WorkingFolderElsewhere : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "lumora-cwd-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        elsewhere = pattern;
+        std::filesystem::current_path(elsewhere);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(session.folder.root());
+        std::filesystem::remove_all(elsewhere);
+    }
+
+    int systemPathCalls() const {
+        int calls = 0;
+        for (const simhost::TraceCall& call : simhost::trace()) {
+            calls += call.name == "XPLMGetSystemPath";
+        }
+        return calls;
+    }
+
+    HostSession session{{.atlas = false}};
+    std::filesystem::path elsewhere;
+};
+
+TEST_F(WorkingFolderElsewhere, TheAtlasIsFoundUnderTheSimulatorsFolder) {
+    session.folder.writeAtlas(tgaFile(2, 3, 1, 24, hosttest::patternPixels(3, 1, 3)));
+    session.start();
+    EXPECT_TRUE(hosttest::alerts().empty());
+    EXPECT_TRUE(simhost::debugLines().empty());
+    EXPECT_EQ(uploadedWidth(), 3);
+    EXPECT_EQ(systemPathCalls(), 1);
+}
+
+TEST_F(WorkingFolderElsewhere, TheSimulatorsLowercaseFolderToo) {
+    session.folder.writeFile("Resources/plugins/Lumora.tga",
+                             tgaFile(2, 5, 1, 24, hosttest::patternPixels(5, 1, 3)));
+    session.start();
+    EXPECT_EQ(uploadedWidth(), 5);
+}
+
+TEST_F(WorkingFolderElsewhere, AnAtlasInTheWorkingFolderComesFirst) {
+    session.folder.writeAtlas(tgaFile(2, 3, 1, 24, hosttest::patternPixels(3, 1, 3)));
+    std::filesystem::create_directories(elsewhere / "Resources/Plugins");
+    std::ofstream(elsewhere / "Resources/Plugins/Lumora.tga", std::ios::binary) << std::string(
+        reinterpret_cast<const char*>(tgaFile(2, 6, 1, 24, Bytes(18, 1)).data()), 18 + 18);
+    session.start();
+    EXPECT_EQ(uploadedWidth(), 6);
+    EXPECT_EQ(systemPathCalls(), 0);
+}
+
+TEST_F(WorkingFolderElsewhere, NeitherFolderHoldsItAndTheReasonIsTheOpen) {
+    session.start();
+    const auto alerts = hosttest::alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].text, "Could not open texture file");
+    EXPECT_EQ(simhost::debugLines(), std::vector<std::string>{failedToBind});
+    EXPECT_EQ(systemPathCalls(), 1);
+}
+
+// ---- What the driver takes ----
+
+// Mesa refuses a texture wider than GL_MAX_TEXTURE_SIZE and uploads nothing: once a white panel
+// without a word, now refused before the upload through the atlas's alert and log line.
+TEST(AtlasUpload, LargerThanTheDriverTakesIsRefusedBeforeTheUpload) {
+    struct Case {
+        int width, height;
+        bool refused;
+    };
+    const Case cases[] = {
+        {5, 4,  true},
+        {4, 5,  true},
+        {4, 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        HostSession session({.atlas = false});
+        simhost::setMaxTextureSize(4);
+        session.folder.writeAtlas(
+            tgaFile(2, c.width, c.height, 24, hosttest::patternPixels(c.width, c.height, 3)));
+        EXPECT_EQ(session.start(), 1);
+        if (!c.refused) {
+            EXPECT_TRUE(hosttest::alerts().empty());
+            EXPECT_EQ(uploadedWidth(), c.width);
+            continue;
+        }
+        const auto alerts = hosttest::alerts();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].title, "ERROR");
+        EXPECT_EQ(alerts[0].text, "Texture too large for the graphics driver");
+        EXPECT_EQ(simhost::debugLines(), std::vector<std::string>{failedToBind});
+        for (const simhost::TraceCall& call : simhost::trace()) {
+            EXPECT_NE(call.name, "glTexImage2D");
+            EXPECT_NE(call.name, "XPLMGenerateTextureNumbers");
+        }
+        session.drawFrame();
+        EXPECT_TRUE(simhost::trace().empty()) << simhost::traceText();
+    }
+}
+
+// The simulator's own uploads inherit the unpack alignment: it goes back to what the simulator
+// had, read once at start-up, not to OpenGL's default.
+TEST(AtlasUpload, GivesTheSimulatorItsUnpackAlignmentBack) {
+    HostSession session;
+    simhost::setUnpackAlignment(8);
+    session.start();
+    std::vector<std::string> pixelStore;
+    for (const simhost::TraceCall& call : simhost::trace()) {
+        if (call.name == "glPixelStorei" || call.name == "glGetIntegerv") {
+            pixelStore.push_back(call.line());
+        }
+    }
+    const std::vector<std::string> expected = {
+        "glGetIntegerv(GL_UNPACK_ALIGNMENT) -> 8",
+        "glGetIntegerv(GL_MAX_TEXTURE_SIZE) -> 16384",
+        "glPixelStorei(GL_UNPACK_ALIGNMENT, 1)",
+        "glPixelStorei(GL_UNPACK_ALIGNMENT, 8)",
+    };
+    EXPECT_EQ(pixelStore, expected);
+    EXPECT_EQ(simhost::unpackAlignment(), 8);
+    // No frame reads state back from the driver.
+    session.drawFrame();
+    for (const simhost::TraceCall& call : simhost::trace()) {
+        EXPECT_NE(call.name, "glGetIntegerv");
+    }
 }
 
 } // namespace

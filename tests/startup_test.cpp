@@ -68,8 +68,8 @@ TEST(Startup, CallsTheHostInOrderAndUploadsTheAtlas) {
     EXPECT_TRUE(hosttest::alerts().empty());
 
     // No glGenTextures or glBindTexture: the host fails the test on either.
-    const std::vector<std::string> upload = {"glGetIntegerv", "glGetIntegerv",   "glPixelStorei",
-                                             "glTexImage2D",  "glPixelStorei",   "glTexParameteri",
+    const std::vector<std::string> upload = {"glGetIntegerv",  "glGetIntegerv", "glPixelStorei",
+                                             "glTexImage2D",   "glPixelStorei", "glTexParameteri",
                                              "glTexParameteri"};
     EXPECT_EQ(glCallNames(), upload);
 
@@ -116,6 +116,18 @@ TEST(Startup, TheSimulatorPublishesEachDatarefAsTheModuleReadsIt) {
             EXPECT_GE(published->length, 3);
             break;
         }
+    }
+}
+
+// Version 10 writes this line to Log.txt for each command created under sim/, and the commands
+// work all the same.
+TEST(Startup, TheSimulatorLogsItsSixCommandsUnderSimAsIllegalAndRunsThem) {
+    HostSession session;
+    session.start();
+    const std::string illegal = "It is illegal to register a command starting with sim/\n";
+    EXPECT_EQ(simhost::logLines(), std::vector<std::string>(6, illegal));
+    for (const CommandRow& row : commandTable) {
+        EXPECT_EQ(simhost::pressCommand(row.name).handlersCalled, 1) << row.name;
     }
 }
 

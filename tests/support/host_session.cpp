@@ -15,6 +15,8 @@ HostSession::HostSession(SessionSetup setup) {
     if (setup.simulatorDatarefs) {
         simhost::defineSimulatorDatarefs();
     }
+    // The folder is the simulator's: the working folder and what XPLMGetSystemPath names.
+    simhost::setSystemPath(folder.root().string());
     if (setup.atlas) {
         folder.writeAtlas(tgaFile(2, 2, 2, 32, patternPixels(2, 2, 4)));
     }
