@@ -18,8 +18,8 @@ struct PanelState {
     bool forcedOn = false;
     bool atlasReady = false;
     bool dragging = false;
-    int32_t dragOffsetX = 0; // mouse x minus window left, at mouse-down
-    int32_t dragOffsetY = 0; // mouse y minus window bottom, at mouse-down
+    int32_t dragOffsetX = 0;         // mouse x minus window left, at mouse-down
+    int32_t dragOffsetY = 0;         // mouse y minus window bottom, at mouse-down
     bool splashClockStarted = false; // set by the first frame that has the atlas
     float splashStartTime = 0.0f;    // the host's elapsed time at that frame, seconds
     int32_t screenWidth = 1024;

@@ -173,9 +173,7 @@ void expectSoundFrame(const simhost::DrawRecords& frame) {
 
 class ExtremeValueSweep : public ::testing::TestWithParam<Extreme> {
 protected:
-    void SetUp() override {
-        session.startPastTheSplash();
-    }
+    void SetUp() override { session.startPastTheSplash(); }
 
     // A GA frame, then a Glass frame; the select command switches between them.
     void drawBothPanels() {
