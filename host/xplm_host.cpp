@@ -83,10 +83,7 @@ XPLM_API XPLMWindowID XPLMCreateWindow(int left, int top, int right, int bottom,
     auto& h = simhost::host();
     auto w = std::make_unique<simhost::Window>();
     w->number = static_cast<int>(h.windows.size()) + 1;
-    w->info = {
-        w.get(), {left, top, right, bottom},
-         visible, draw, key, mouse, refcon
-    };
+    w->info = {w.get(), {left, top, right, bottom}, visible, draw, key, mouse, refcon};
     XPLMWindowID id = w.get();
     h.windows.push_back(std::move(w));
     traceHostCall("XPLMCreateWindow", [&] {
@@ -94,8 +91,7 @@ XPLM_API XPLMWindowID XPLMCreateWindow(int left, int top, int right, int bottom,
             {TraceArg::integer(left), TraceArg::integer(top), TraceArg::integer(right),
              TraceArg::integer(bottom), TraceArg::integer(visible), functionArg(address(draw)),
              functionArg(address(key)), functionArg(address(mouse)), simhost::pointerArg(refcon)},
-            { simhost::windowArg(id)                       }
-        };
+            {simhost::windowArg(id)}};
     });
     return id;
 }
@@ -120,20 +116,17 @@ XPLM_API void XPLMGetWindowGeometry(XPLMWindowID window, int* left, int* top, in
     writeOut(right, g.right);
     writeOut(bottom, g.bottom);
     traceHostCall("XPLMGetWindowGeometry", [&] {
-        return TracedCall{
-            {simhost::windowArg(window) },
-            { TraceArg::integer(g.left), TraceArg::integer(g.top), TraceArg::integer(g.right),
-             TraceArg::integer(g.bottom)}
-        };
+        return TracedCall{{simhost::windowArg(window)},
+                          {TraceArg::integer(g.left), TraceArg::integer(g.top),
+                           TraceArg::integer(g.right), TraceArg::integer(g.bottom)}};
     });
 }
 
 XPLM_API void XPLMSetWindowGeometry(XPLMWindowID window, int left, int top, int right, int bottom) {
     traceHostCall("XPLMSetWindowGeometry", [&] {
-        return TracedCall{
-            {simhost::windowArg(window), TraceArg::integer(left), TraceArg::integer(top),
-             TraceArg::integer(right), TraceArg::integer(bottom)}
-        };
+        return TracedCall{{simhost::windowArg(window), TraceArg::integer(left),
+                           TraceArg::integer(top), TraceArg::integer(right),
+                           TraceArg::integer(bottom)}};
     });
     simhost::Window* w = simhost::liveWindow(window);
     if (w != nullptr) {
@@ -146,10 +139,8 @@ XPLM_API void XPLMGetScreenSize(int* width, int* height) {
     writeOut(width, h.screenWidth);
     writeOut(height, h.screenHeight);
     traceHostCall("XPLMGetScreenSize", [&] {
-        return TracedCall{
-            {                                },
-            { TraceArg::integer(h.screenWidth),TraceArg::integer(h.screenHeight)}
-        };
+        return TracedCall{{},
+                          {TraceArg::integer(h.screenWidth), TraceArg::integer(h.screenHeight)}};
     });
 }
 
@@ -202,8 +193,7 @@ XPLM_API int XPLMGetDatavf(XPLMDataRef ref, float* values, int offset, int max) 
     traceHostCall("XPLMGetDatavf", [&] {
         TracedCall call{
             {simhost::datarefArg(ref), TraceArg::integer(offset), TraceArg::integer(max)},
-            {TraceArg::integer(count)                          }
-        };
+            {TraceArg::integer(count)}};
         for (int k = 0; d != nullptr && values != nullptr && k < count; ++k) {
             call.results.push_back(TraceArg::single(values[k]));
         }
@@ -228,10 +218,8 @@ XPLM_API XPLMCommandRef XPLMCreateCommand(const char* name, const char* descript
         simhost::host().commands.push_back(std::move(c));
     }
     traceHostCall("XPLMCreateCommand", [&] {
-        return TracedCall{
-            {  TraceArg::string(name), TraceArg::string(description)},
-            {simhost::commandArg(ref)                              }
-        };
+        return TracedCall{{TraceArg::string(name), TraceArg::string(description)},
+                          {simhost::commandArg(ref)}};
     });
     return ref;
 }
@@ -239,10 +227,8 @@ XPLM_API XPLMCommandRef XPLMCreateCommand(const char* name, const char* descript
 XPLM_API void XPLMRegisterCommandHandler(XPLMCommandRef command, XPLMCommandCallback_f handler,
                                          int before, void* refcon) {
     traceHostCall("XPLMRegisterCommandHandler", [&] {
-        return TracedCall{
-            {simhost::commandArg(command), functionArg(address(handler)), TraceArg::integer(before),
-             simhost::pointerArg(refcon)}
-        };
+        return TracedCall{{simhost::commandArg(command), functionArg(address(handler)),
+                           TraceArg::integer(before), simhost::pointerArg(refcon)}};
     });
     simhost::Command* c = simhost::asCommand(command);
     if (c != nullptr && handler != nullptr) {
@@ -253,10 +239,8 @@ XPLM_API void XPLMRegisterCommandHandler(XPLMCommandRef command, XPLMCommandCall
 XPLM_API void XPLMUnregisterCommandHandler(XPLMCommandRef command, XPLMCommandCallback_f handler,
                                            int before, void* refcon) {
     traceHostCall("XPLMUnregisterCommandHandler", [&] {
-        return TracedCall{
-            {simhost::commandArg(command), functionArg(address(handler)), TraceArg::integer(before),
-             simhost::pointerArg(refcon)}
-        };
+        return TracedCall{{simhost::commandArg(command), functionArg(address(handler)),
+                           TraceArg::integer(before), simhost::pointerArg(refcon)}};
     });
     simhost::Command* c = simhost::asCommand(command);
     if (c == nullptr) {
@@ -275,11 +259,10 @@ XPLM_API void XPLMUnregisterCommandHandler(XPLMCommandRef command, XPLMCommandCa
 XPLM_API void XPLMSetGraphicsState(int fog, int textureUnits, int lighting, int alphaTesting,
                                    int alphaBlending, int depthTesting, int depthWriting) {
     traceHostCall("XPLMSetGraphicsState", [&] {
-        return TracedCall{
-            {TraceArg::integer(fog), TraceArg::integer(textureUnits), TraceArg::integer(lighting),
-             TraceArg::integer(alphaTesting), TraceArg::integer(alphaBlending),
-             TraceArg::integer(depthTesting), TraceArg::integer(depthWriting)}
-        };
+        return TracedCall{{TraceArg::integer(fog), TraceArg::integer(textureUnits),
+                           TraceArg::integer(lighting), TraceArg::integer(alphaTesting),
+                           TraceArg::integer(alphaBlending), TraceArg::integer(depthTesting),
+                           TraceArg::integer(depthWriting)}};
     });
     const auto hook = simhost::host().hooks.setGraphicsState;
     if (hook != nullptr) {
@@ -289,9 +272,7 @@ XPLM_API void XPLMSetGraphicsState(int fog, int textureUnits, int lighting, int 
 
 XPLM_API void XPLMBindTexture2d(int textureNum, int textureUnit) {
     traceHostCall("XPLMBindTexture2d", [&] {
-        return TracedCall{
-            {TraceArg::integer(textureNum), TraceArg::integer(textureUnit)}
-        };
+        return TracedCall{{TraceArg::integer(textureNum), TraceArg::integer(textureUnit)}};
     });
     const auto hook = simhost::host().hooks.bindTexture2d;
     if (hook != nullptr) {

@@ -361,13 +361,13 @@ void PrintTo(const SpecialFileCase& c, std::ostream* os) {
 // A FIFO once blocked the simulator's start-up for ever, a directory gave "Could not read file
 // header" and a device was read as a file; each names no atlas.
 const SpecialFileCase specialFileCases[] = {
-    {     "Fifo",[](const std::filesystem::path& atlas) { ASSERT_EQ(mkfifo(atlas.c_str(), 0600), 0); }   },
+    {"Fifo", [](const std::filesystem::path& atlas) { ASSERT_EQ(mkfifo(atlas.c_str(), 0600), 0); }},
     {"Directory",
      [](const std::filesystem::path& atlas) { std::filesystem::create_directory(atlas); }},
-    {   "Device",
+    {"Device",
      [](const std::filesystem::path& atlas) {
-     std::filesystem::create_symlink("/dev/zero", atlas);
-     }                                                                                   },
+         std::filesystem::create_symlink("/dev/zero", atlas);
+     }},
 };
 
 class AtlasNotARegularFile : public testing::TestWithParam<SpecialFileCase> {};
@@ -468,8 +468,8 @@ TEST(AtlasUpload, LargerThanTheDriverTakesIsRefusedBeforeTheUpload) {
         bool refused;
     };
     const Case cases[] = {
-        {5, 4,  true},
-        {4, 5,  true},
+        {5, 4, true},
+        {4, 5, true},
         {4, 4, false},
     };
     for (const Case& c : cases) {

@@ -235,38 +235,41 @@ TEST_F(GlRules, StateTheGraphicsStateDoesNotOwnMustBeLeftAsFound) {
     const Case cases[] = {
         {"owned by XPLMSetGraphicsState",
          [] {
-         glEnable(GL_BLEND);
-         glEnable(GL_TEXTURE_2D);
-         glDisable(GL_DEPTH_TEST);
-         glEnable(GL_ALPHA_TEST);
-         },                                                                                 {}           },
-        {      "turned on and off again",
+             glEnable(GL_BLEND);
+             glEnable(GL_TEXTURE_2D);
+             glDisable(GL_DEPTH_TEST);
+             glEnable(GL_ALPHA_TEST);
+         },
+         {}},
+        {"turned on and off again",
          [] {
-         glEnable(GL_LINE_SMOOTH);
-         glEnable(GL_SCISSOR_TEST);
-         glDisable(GL_LINE_SMOOTH);
-         glDisable(GL_SCISSOR_TEST);
-         glPushMatrix();
-         glPopMatrix();
-         },                                                                                            {}},
-        {               "line smoothing",
+             glEnable(GL_LINE_SMOOTH);
+             glEnable(GL_SCISSOR_TEST);
+             glDisable(GL_LINE_SMOOTH);
+             glDisable(GL_SCISSOR_TEST);
+             glPushMatrix();
+             glPopMatrix();
+         },
+         {}},
+        {"line smoothing",
          [] { glEnable(GL_LINE_SMOOTH); },
-         {"after the draw callback: GL_LINE_SMOOTH left enabled"}                                        },
-        {                   "scissoring",
+         {"after the draw callback: GL_LINE_SMOOTH left enabled"}},
+        {"scissoring",
          [] { glEnable(GL_SCISSOR_TEST); },
-         {"after the draw callback: GL_SCISSOR_TEST left enabled"}                                       },
-        {             "unpack alignment",
+         {"after the draw callback: GL_SCISSOR_TEST left enabled"}},
+        {"unpack alignment",
          [] { glPixelStorei(GL_UNPACK_ALIGNMENT, 1); },
-         {"after the draw callback: GL_UNPACK_ALIGNMENT left at 1 (was 4)"}                              },
-        {       "a push without its pop",
+         {"after the draw callback: GL_UNPACK_ALIGNMENT left at 1 (was 4)"}},
+        {"a push without its pop",
          [] { glPushMatrix(); },
-         {"after the draw callback: the GL_MODELVIEW matrix stack left 1 deeper"}                        },
+         {"after the draw callback: the GL_MODELVIEW matrix stack left 1 deeper"}},
         {"the projection stack and mode",
          [] {
-         glMatrixMode(GL_PROJECTION);
-         glPopMatrix();
-         }, {"after the draw callback: the GL_PROJECTION matrix stack left 1 shallower",
- "after the draw callback: the matrix mode left at GL_PROJECTION (was GL_MODELVIEW)"}         },
+             glMatrixMode(GL_PROJECTION);
+             glPopMatrix();
+         },
+         {"after the draw callback: the GL_PROJECTION matrix stack left 1 shallower",
+          "after the draw callback: the matrix mode left at GL_PROJECTION (was GL_MODELVIEW)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

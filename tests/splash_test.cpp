@@ -108,12 +108,8 @@ TEST_F(SplashTest, ShownForTenSecondsFromTheFirstFrameNotFromTheSimulatorsStartU
         bool shownLater;
     };
     const Case cases[] = {
-        { 40.0f,  40.0f,  true},
-        { 40.0f, 49.99f,  true},
-        { 40.0f,  50.0f, false},
-        { 40.0f, 600.0f, false},
-        {700.0f, 709.9f,  true},
-        {700.0f, 710.0f, false},
+        {40.0f, 40.0f, true},   {40.0f, 49.99f, true},  {40.0f, 50.0f, false},
+        {40.0f, 600.0f, false}, {700.0f, 709.9f, true}, {700.0f, 710.0f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
