@@ -17,7 +17,7 @@ void prepareAlerts(const std::string& workDirectory);
 // Runs every scenario against the module at modulePath, each in its own simulator folder under
 // workDirectory, writing outputDirectory/<scenario>.trace; the shipped atlas's scenario runs when
 // its path is given. Returns the number of scenarios that could not run (the module failed to
-// load); prints why.
+// load) or in which the module broke a rule of the simulator (host/gl_state.h); prints why.
 int runAllScenarios(const std::string& modulePath, const std::string& workDirectory,
                     const std::string& outputDirectory, const std::string& shippedAtlas);
 
