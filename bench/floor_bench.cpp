@@ -355,7 +355,7 @@ PosedFrame poseFrame(bool glass) {
     PosedFrame posed;
     simhost::reset();
     simhost::defineSimulatorDatarefs();
-    simhost::setElapsedTime(60.0f); // past the splash
+    simhost::setElapsedTime(60.0f); // the flight loaded
     posed.module = simhost::loadModule(LUMORA_MODULE_PATH);
     if (!posed.module.loaded() || posed.module.start() != 1) {
         posed.error = "cannot start the module: " + posed.module.error();
@@ -370,7 +370,9 @@ PosedFrame poseFrame(bool glass) {
     }
     posed.window = simhost::windows().at(0);
     posed.info = *simhost::window(posed.window);
-    posed.info.draw(posed.window, posed.info.refcon); // settles the window's placement
+    // Settles the window's placement and starts the splash's ten seconds, then passes them.
+    posed.info.draw(posed.window, posed.info.refcon);
+    simhost::setElapsedTime(70.0f);
 
     simhost::clearTrace();
     capturing = true;

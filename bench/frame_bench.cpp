@@ -45,7 +45,7 @@ void poseHiddenFrame() {
 void measureFrame(benchmark::State& state, void (*pose)()) {
     simhost::reset();
     simhost::defineSimulatorDatarefs();
-    simhost::setElapsedTime(60.0f); // past the splash
+    simhost::setElapsedTime(60.0f); // the flight loaded
     simhost::Module module = simhost::loadModule(LUMORA_MODULE_PATH);
     if (!module.loaded() || module.start() != 1) {
         state.SkipWithError(module.error().c_str());
@@ -54,7 +54,8 @@ void measureFrame(benchmark::State& state, void (*pose)()) {
     pose();
     const XPLMWindowID window = simhost::windows().at(0);
     const simhost::WindowInfo info = *simhost::window(window);
-    info.draw(window, info.refcon); // settles the window's placement
+    info.draw(window, info.refcon); // settles the window's placement, starts the splash's clock
+    simhost::setElapsedTime(70.0f); // past the splash
 
     simhost::setRecording(false);
     simhost::resetCounters();
