@@ -1,8 +1,8 @@
 #include "panel/panel_window.h"
 
-#include "base/gl_api.h"
 #include "panel/panel_state.h"
 #include "panel/window_arithmetic.h"
+#include "render/frame_state.h"
 #include "render/ga_panel.h"
 #include "render/glass_panel.h"
 #include "render/splash.h"
@@ -58,12 +58,7 @@ void onDrawPanel(XPLMWindowID, void*) {
     if (!panelState.atlasReady) {
         return;
     }
-    XPLMSetGraphicsState(/* fog */ 0, /* textureUnits */ 1, /* lighting */ 0,
-                         /* alphaTesting */ 1, /* alphaBlending */ 1, /* depthTesting */ 0,
-                         /* depthWriting */ 0);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    setFrameState();
 
     // Before the visibility test: the splash shows whether or not the panel does.
     if (isSplashShown()) {

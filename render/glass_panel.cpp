@@ -8,6 +8,7 @@
 #include "base/truncate.h"
 #include "panel/panel_state.h"
 #include "render/atlas_regions.h"
+#include "render/frame_state.h"
 #include "render/glass_tapes.h"
 #include "render/primitives.h"
 #include "render/speed_bands.h"
@@ -166,7 +167,7 @@ void drawGlassPanel() {
     enablePanelScissor(183, 32, 112, 130);
     applyInstrumentTint();
     drawSpriteRows(attitudeRows, frame);
-    glDisable(GL_SCISSOR_TEST);
+    disablePanelScissor();
 
     drawSpriteRows(directorRows, frame);
     drawSpriteRows(verticalSpeedRows, frame);

@@ -1,31 +1,20 @@
 // The Glass panel's airspeed and altitude tapes (ticks and labels sliding past the centre line
 // y = 95) and their rolling-digit counters, cut from the atlas's vertical digit strip.
 //
-// Sections: scissor boxes · tape scales · airspeed counter · altitude counter
+// Sections: tape scales · airspeed counter · altitude counter
 #include "render/glass_tapes.h"
 
 #include "base/gl_api.h"
 #include "base/truncate.h"
 #include "panel/panel_state.h"
 #include "render/atlas_regions.h"
+#include "render/frame_state.h"
 #include "render/primitives.h"
 #include "shell/flight_data.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-
-// ---- scissor boxes ------------------------------------------------------------------------------
-
-void enablePanelScissor(int left, int bottom, int width, int height) {
-    // glScissor takes window pixels and ignores the modelview scale. Each product is formed in
-    // double, where it is exact, as the panel rectangle's are.
-    const double scale = static_cast<double>(panelState.scale);
-    glScissor(truncateToInt32(scale * (static_cast<double>(panelState.x) + left)),
-              truncateToInt32(scale * (static_cast<double>(panelState.y) + bottom)),
-              truncateToInt32(width * scale), truncateToInt32(height * scale));
-    glEnable(GL_SCISSOR_TEST);
-}
 
 // ---- tape scales --------------------------------------------------------------------------------
 
@@ -106,10 +95,7 @@ bool fitsLabel(int64_t label) {
 void drawTapeScale(const TapeScale& tape, float value) {
     enablePanelScissor(tape.scissorLeft, tapeBottom, tape.scissorWidth, tapeHeight);
     applyInstrumentTint();
-    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
-    glEnable(GL_LINE_SMOOTH);
-    glEnable(GL_BLEND);
-    glLineWidth(1.0f);
+    beginSmoothLines();
 
     // Beyond 2^31, and for infinities and NaN, there is no 32-bit reference value: the tape
     // stays blank rather than loop over heights that single precision cannot step.
@@ -144,9 +130,8 @@ void drawTapeScale(const TapeScale& tape, float value) {
             y = static_cast<float>(static_cast<double>(y) + tape.halfStep);
         }
     }
-    glDisable(GL_SCISSOR_TEST);
-    // The simulator's own drawing would inherit smoothed lines; blending belongs to it.
-    glDisable(GL_LINE_SMOOTH);
+    disablePanelScissor();
+    endSmoothLines();
 }
 
 // ---- counters -----------------------------------------------------------------------------------
