@@ -126,8 +126,8 @@ TEST(Startup, TheSimulatorLogsItsSixCommandsUnderSimAsIllegalAndRunsThem) {
     session.start();
     const std::string illegal = "It is illegal to register a command starting with sim/\n";
     EXPECT_EQ(simhost::logLines(), std::vector<std::string>(6, illegal));
-    for (const CommandRow& row : commandTable) {
-        EXPECT_EQ(simhost::pressCommand(row.name).handlersCalled, 1) << row.name;
+    for (const reference::Command& command : reference::commands) {
+        EXPECT_EQ(simhost::pressCommand(command.name).handlersCalled, 1) << command.name;
     }
 }
 
