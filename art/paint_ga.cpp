@@ -188,7 +188,8 @@ void paintGaBackground(cairo_t* cr) {
 }
 
 // The picture's top edge is the ball's pivot row (panel y 232): the wings' top edges and the
-// centre pointer's tip lie on it, so level flight puts the horizon on the wings. The wings
+// centre pointer's tip lie on it, so level flight puts the horizon on the wings (the picture
+// ends there, so the wings cannot straddle it). The wings
 // leave x 17 to 45 open, where a pitch line (24 wide) shows whole when it meets them.
 void paintGaAttitudeSymbol(cairo_t* cr) {
     const double cx = 31, pivotRow = 30;
@@ -198,13 +199,12 @@ void paintGaAttitudeSymbol(cairo_t* cr) {
                    palette::orange, palette::outline);
     outlinePolygon(cr, {{cx - 4, pivotRow - 5}, {cx + 4, pivotRow - 5}, {cx, pivotRow}}, 0.4,
                    palette::orange, palette::outline);
-    for (double from : {2.0, 45.0})
-        outlinePolygon(cr,
-                       {{from, pivotRow - 2.6},
-                        {from + 15.0, pivotRow - 2.6},
-                        {from + 15.0, pivotRow},
-                        {from, pivotRow}},
-                       0.5, palette::orange, palette::outline);
+    // thin bars just under the pivot row, outlined below only, so that their middle lies
+    // within a unit of it
+    for (double from : {2.0, 45.0}) {
+        fillRect(cr, from - 0.5, pivotRow - 2, 16, 2, palette::outline);
+        fillRect(cr, from, pivotRow - 1.5, 15, 1.5, palette::orange);
+    }
 }
 
 // The case around the ball with the fixed bank scale: marks at 10, 20, 30, 45, 60 and 90

@@ -90,6 +90,10 @@ protected:
                                         {airspeedRef, s.airspeed},
                                         {altitudeRef, s.altitude}};
         };
+        for (int pitch : {-10, 10})
+            moments.push_back({"ga-pitch-" + std::to_string(pitch),
+                               Panel::ga,
+                               {{"sim/flightmodel/position/theta", double(pitch)}}});
         moments.push_back({"glass-face-a", Panel::glass, glass(glassFaceA)});
         moments.push_back({"glass-face-b", Panel::glass, glass(glassFaceB)});
         for (size_t k = 0; k < std::size(glassStates); ++k)
@@ -461,6 +465,49 @@ TEST_F(Readability, GaHeadingCardReadsItsHeadingUnderTheLubberLine) {
                                                  std::fmod(afterValue - beforeValue + 360, 360);
         EXPECT_LE(std::abs(angleBetween(reading, heading)), 2.5)
             << "heading " << heading << " reads " << reading << " under the lubber line";
+    }
+}
+
+// ---- the GA attitude indicator -----------------------------------------------------------------
+
+// The weighted height of the pixels in the box that `ink` picks, with how many there are.
+template <typename Ink>
+std::pair<double, int> heightOf(const PanelPicture& picture, double x0, double y0, double x1,
+                                double y1, Ink ink) {
+    double sum = 0;
+    int count = 0;
+    picture.forEachPixel(x0, y0, x1, y1, [&](PanelPoint p, Rgba c) {
+        if (ink(c)) {
+            sum += p.y;
+            ++count;
+        }
+    });
+    return {count ? sum / count : 0, count};
+}
+
+bool orange(Rgba c);
+
+TEST_F(Readability, GaAircraftSymbolMeetsThePitchLinesItFlies) {
+    ASSERT_TRUE(rendered) << renderError;
+    // the wings' middle, the reference the pilot holds against the horizon
+    const PanelPicture& level = pictures["ga-face-a"];
+    const auto [wings, wingPixels] = heightOf(level, 208, 215, 221, 240, orange);
+    ASSERT_GT(wingPixels, 0) << "no wing";
+    // between the wings, clear of the centre pointer, the horizon in level flight and the 10
+    // degree lines at 10 degrees of pitch either way: a white line 24 units long
+    const auto white = [](Rgba c) { return whiteInk(c) > 200; };
+    const std::pair<const char*, const PanelPicture*> attitudes[] = {
+        {"level flight", &level},
+        {"10 degrees nose up", &pictures["ga-pitch-10"]},
+        {"10 degrees nose down", &pictures["ga-pitch--10"]},
+    };
+    for (const auto& [name, picture] : attitudes) {
+        const auto [left, leftCount] = heightOf(*picture, 225, wings - 4, 231, wings + 4, white);
+        const auto [right, rightCount] = heightOf(*picture, 241, wings - 4, 247, wings + 4, white);
+        ASSERT_GT(leftCount, 0) << name << ": the line is hidden left of the pointer";
+        ASSERT_GT(rightCount, 0) << name << ": the line is hidden right of the pointer";
+        EXPECT_LE(std::abs((left + right) / 2 - wings), 1.0)
+            << name << ": the line lies at " << (left + right) / 2 << ", the wings at " << wings;
     }
 }
 
