@@ -24,7 +24,8 @@ inline constexpr Rgba yellow = hexColour(0xffd21a);
 inline constexpr Rgba magenta = hexColour(0xf040f0);
 inline constexpr Rgba navGreen = hexColour(0x2fe05a);
 inline constexpr Rgba cyan = hexColour(0x38d4ff);
-inline constexpr Rgba tapeGrey = hexColour(0x3c4047);
+// dark enough that the tapes' small labels keep their contrast when drawn small
+inline constexpr Rgba tapeGrey = hexColour(0x2a2d33);
 inline constexpr Rgba glassFrame = hexColour(0x17191c);
 // Lit lamps are light colours: the night tint keeps only 0.7 of red, 0.35 of green and 0.4 of
 // blue, so a saturated blue or green lamp would dim to almost its unlit lens.
