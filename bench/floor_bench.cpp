@@ -8,6 +8,7 @@
 // the system library): they count, and while capturing they append each call to the host's trace.
 #include "bench/approach_flight.h"
 #include "bench/ratio_reporter.h"
+#include "bench/sink_bodies.h"
 #include "host/gl_entry_points.h"
 #include "host/module_loader.h"
 #include "host/sim_host.h"
@@ -30,7 +31,6 @@ namespace {
 
 int64_t glCallCount = 0;
 bool capturing = false;
-GLuint nextTextureName = 1;
 
 void capture(const char* name, std::initializer_list<simhost::TraceArg> args) {
     simhost::TraceCall call;
@@ -69,22 +69,6 @@ TraceArg traceFloat(GLfloat value) {
 }
 TraceArg traceDouble(GLdouble value) {
     return d(value);
-}
-
-// Start-up only: the texture the atlas becomes; the other special calls just count.
-void glGenTexturesBody(GLsizei n, GLuint* textures) {
-    for (GLsizei k = 0; textures != nullptr && k < n; ++k) {
-        textures[k] = nextTextureName++;
-    }
-}
-void glDeleteTexturesBody(GLsizei, const GLuint*) {}
-void glTexImage2DBody(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*) {}
-void glPixelStoreiBody(GLenum, GLint) {}
-// The limits a driver answers at start-up: the default unpack alignment and Mesa's texture size.
-void glGetIntegervBody(GLenum pname, GLint* params) {
-    if (params != nullptr) {
-        *params = pname == GL_MAX_TEXTURE_SIZE ? 16384 : 4;
-    }
 }
 
 } // namespace

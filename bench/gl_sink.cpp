@@ -1,5 +1,6 @@
 // The benchmarks' OpenGL: every entry point the test host provides, doing nothing but counting
 // the call, so a measured frame costs what the plug-in itself does and nothing of a recorder's.
+#include "bench/sink_bodies.h"
 #include "host/gl_entry_points.h"
 
 #include <GL/gl.h>
@@ -9,23 +10,6 @@
 namespace {
 
 int64_t callCount = 0;
-GLuint lastTextureName = 0;
-
-// Of the calls with effects of their own only the texture names matter to the module.
-void glGenTexturesBody(GLsizei count, GLuint* names) {
-    for (GLsizei i = 0; names != nullptr && i < count; ++i) {
-        names[i] = ++lastTextureName;
-    }
-}
-void glDeleteTexturesBody(GLsizei, const GLuint*) {}
-void glTexImage2DBody(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*) {}
-void glPixelStoreiBody(GLenum, GLint) {}
-// The limits a driver answers at start-up: the default unpack alignment and Mesa's texture size.
-void glGetIntegervBody(GLenum pname, GLint* params) {
-    if (params != nullptr) {
-        *params = pname == GL_MAX_TEXTURE_SIZE ? 16384 : 4;
-    }
-}
 
 } // namespace
 

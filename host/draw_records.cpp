@@ -2,6 +2,8 @@
 // stack, the current colour and texture coordinate, capabilities, the bound texture.
 #include "host/draw_records.h"
 
+#include "host/gl_enumerants.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -11,11 +13,6 @@ namespace simhost {
 
 namespace {
 
-constexpr uint32_t glTexture2d = 0x0DE1;
-constexpr uint32_t glBlend = 0x0BE2;
-constexpr uint32_t glScissorTest = 0x0C11;
-constexpr uint32_t glLineSmooth = 0x0B20;
-constexpr uint32_t glModelview = 0x1700;
 constexpr int64_t glLinesMode = 1;
 constexpr int64_t glLineLoopMode = 2;
 constexpr int64_t glLineStripMode = 3;
@@ -166,9 +163,9 @@ struct Replay {
         q.t0 = std::min({q.tex[0].y, q.tex[1].y, q.tex[2].y, q.tex[3].y});
         q.t1 = std::max({q.tex[0].y, q.tex[1].y, q.tex[2].y, q.tex[3].y});
         q.colour = colour;
-        q.textured = on(glTexture2d);
-        q.scissored = on(glScissorTest);
-        q.blended = on(glBlend);
+        q.textured = on(gl::texture2d);
+        q.scissored = on(gl::scissorTest);
+        q.blended = on(gl::blend);
         q.texture = texture;
         q.rotations = rotations();
         double degrees = std::atan2(m[1], m[0]) * 180.0 / std::numbers::pi;
@@ -189,9 +186,9 @@ struct Replay {
         s.ends[1] = apply(m, s.vertices[1]);
         s.colour = colour;
         s.width = lineWidth;
-        s.textured = on(glTexture2d);
-        s.scissored = on(glScissorTest);
-        s.smooth = on(glLineSmooth);
+        s.textured = on(gl::texture2d);
+        s.scissored = on(gl::scissorTest);
+        s.smooth = on(gl::lineSmooth);
         s.rotations = rotations();
         out.lines.push_back(std::move(s));
     }
@@ -272,12 +269,12 @@ struct Replay {
         } else if (n == "XPLMBindTexture2d") {
             texture = static_cast<uint32_t>(call.intArg(0));
         } else if (n == "XPLMSetGraphicsState") {
-            enabled[0x0B60] = call.intArg(0) != 0; // GL_FOG
-            enabled[glTexture2d] = call.intArg(1) > 0;
-            enabled[0x0B50] = call.intArg(2) != 0; // GL_LIGHTING
-            enabled[0x0BC0] = call.intArg(3) != 0; // GL_ALPHA_TEST
-            enabled[glBlend] = call.intArg(4) != 0;
-            enabled[0x0B71] = call.intArg(5) != 0; // GL_DEPTH_TEST
+            enabled[gl::fog] = call.intArg(0) != 0;
+            enabled[gl::texture2d] = call.intArg(1) > 0;
+            enabled[gl::lighting] = call.intArg(2) != 0;
+            enabled[gl::alphaTest] = call.intArg(3) != 0;
+            enabled[gl::blend] = call.intArg(4) != 0;
+            enabled[gl::depthTest] = call.intArg(5) != 0;
         } else if (n == "glLineWidth") {
             lineWidth = static_cast<float>(call.arg(0));
         } else if (n == "glScissor") {
@@ -285,7 +282,7 @@ struct Replay {
                 {index, static_cast<int>(call.intArg(0)), static_cast<int>(call.intArg(1)),
                  static_cast<int>(call.intArg(2)), static_cast<int>(call.intArg(3))});
         } else if (n == "glMatrixMode") {
-            modelview = call.intArg(0) == glModelview;
+            modelview = call.intArg(0) == gl::modelview;
         } else if (n == "glPushMatrix") {
             if (modelview) {
                 Level level;

@@ -1,6 +1,7 @@
-// The recording host's OpenGL context and the simulator's rules for it. Portable: the enumerants
-// are written out, so no GL header is needed.
+// The recording host's OpenGL context and the simulator's rules for it. Portable: no GL header.
 #include "host/gl_state.h"
+
+#include "host/gl_enumerants.h"
 
 #include <map>
 #include <utility>
@@ -9,29 +10,15 @@ namespace simhost {
 
 namespace {
 
-constexpr uint32_t glFog = 0x0B60;
-constexpr uint32_t glLighting = 0x0B50;
-constexpr uint32_t glDepthTest = 0x0B71;
-constexpr uint32_t glAlphaTest = 0x0BC0;
-constexpr uint32_t glBlend = 0x0BE2;
-constexpr uint32_t glTexture2d = 0x0DE1;
-constexpr uint32_t glMatrixModeQuery = 0x0BA0;
-constexpr uint32_t glUnpackRowLength = 0x0CF2;
-constexpr uint32_t glUnpackAlignment = 0x0CF5;
-constexpr uint32_t glMaxTextureSize = 0x0D33;
-constexpr uint32_t glModelview = 0x1700;
-constexpr uint32_t glProjection = 0x1701;
-constexpr uint32_t glTexture = 0x1702;
-
 // The capabilities XPLMSetGraphicsState sets for whoever draws next.
 bool ownedByGraphicsState(uint32_t capability) {
     switch (capability) {
-    case glFog:
-    case glLighting:
-    case glDepthTest:
-    case glAlphaTest:
-    case glBlend:
-    case glTexture2d:
+    case gl::fog:
+    case gl::lighting:
+    case gl::depthTest:
+    case gl::alphaTest:
+    case gl::blend:
+    case gl::texture2d:
         return true;
     default:
         return false;
@@ -44,7 +31,7 @@ struct CheckedState {
     int32_t unpackAlignment = 4;
     int32_t unpackRowLength = 0;
     std::map<uint32_t, int> stackDepth; // pushes minus pops, per matrix mode
-    uint32_t matrixMode = glModelview;
+    uint32_t matrixMode = gl::modelview;
 
     bool isEnabled(uint32_t capability) const {
         const auto found = enabled.find(capability);
@@ -95,7 +82,7 @@ std::vector<std::string> leaks(const CheckedState& before, const CheckedState& a
         out.push_back("GL_UNPACK_ROW_LENGTH left at " + std::to_string(after.unpackRowLength) +
                       " (was " + std::to_string(before.unpackRowLength) + ")");
     }
-    for (uint32_t mode : {glModelview, glProjection, glTexture}) {
+    for (uint32_t mode : {gl::modelview, gl::projection, gl::texture}) {
         const int change = after.depth(mode) - before.depth(mode);
         if (change != 0) {
             out.push_back("the " + modeName(mode) + " matrix stack left " +
@@ -135,13 +122,13 @@ int32_t unpackRowLength() {
 int32_t glInteger(uint32_t pname) {
     const GlContext& c = context();
     switch (pname) {
-    case glUnpackAlignment:
+    case gl::unpackAlignment:
         return c.state.unpackAlignment;
-    case glUnpackRowLength:
+    case gl::unpackRowLength:
         return c.state.unpackRowLength;
-    case glMaxTextureSize:
+    case gl::maxTextureSize:
         return c.maxTextureSize;
-    case glMatrixModeQuery:
+    case gl::matrixModeQuery:
         return static_cast<int32_t>(c.state.matrixMode);
     default:
         reportViolation("glGetIntegerv(" + glEnumName(pname) +
@@ -163,10 +150,10 @@ void observeGlCall(const char* name, const std::vector<TraceArg>& args) {
         s.matrixMode = enumArg(args, 0);
     } else if (call == "glPixelStorei") {
         const int64_t value = args.size() > 1 ? args[1].i : 0;
-        if (enumArg(args, 0) == glUnpackAlignment &&
+        if (enumArg(args, 0) == gl::unpackAlignment &&
             (value == 1 || value == 2 || value == 4 || value == 8)) {
             s.unpackAlignment = static_cast<int32_t>(value);
-        } else if (enumArg(args, 0) == glUnpackRowLength && value >= 0) {
+        } else if (enumArg(args, 0) == gl::unpackRowLength && value >= 0) {
             s.unpackRowLength = static_cast<int32_t>(value);
         }
     } else if (call == "glGenTextures") {

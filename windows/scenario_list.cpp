@@ -25,6 +25,13 @@ const char* const select = "sim/view/lumora_select";
 const char* const transparency = "sim/view/lumora_transparency";
 const char* const forceOn = "sim/view/lumora_force_on";
 
+// The usual start: the small run-length atlas, the cruise values, the module loaded and started.
+bool startInCruise(Scenario& s, simhost::Module& module, const Context& c) {
+    s.writeAtlas(rleAtlas());
+    apply(cruise);
+    return s.loadAndStart(module, c.modulePath);
+}
+
 // Start-up, the splash over its ten seconds, the entry points that do nothing, shut-down.
 bool runStartGoodAtlas(const Context& c) {
     Scenario s("start_good_atlas", c.work, c.output);
@@ -210,10 +217,8 @@ bool runStartScreenSizes(const Context& c) {
 // Every command with its three phases, up and down the ladders, while shown and hidden.
 bool runCommands(const Context& c) {
     Scenario s("commands", c.work, c.output);
-    s.writeAtlas(rleAtlas());
-    apply(cruise);
     simhost::Module module;
-    if (!s.loadAndStart(module, c.modulePath)) {
+    if (!startInCruise(s, module, c)) {
         return false;
     }
     simhost::setElapsedTime(30.0f);
@@ -260,10 +265,8 @@ bool runCommands(const Context& c) {
 // Dragging at scale 1.2, a click without a drag, and a drag far off the screen.
 bool runDrag(const Context& c) {
     Scenario s("drag", c.work, c.output);
-    s.writeAtlas(rleAtlas());
-    apply(cruise);
     simhost::Module module;
-    if (!s.loadAndStart(module, c.modulePath)) {
+    if (!startInCruise(s, module, c)) {
         return false;
     }
     simhost::setElapsedTime(30.0f);
@@ -290,10 +293,8 @@ bool runDrag(const Context& c) {
 // One panel over every flight value: sweeps, each field at each limit, all fields at once.
 bool runPanelFrames(const Context& c, const char* name, bool glass) {
     Scenario s(name, c.work, c.output);
-    s.writeAtlas(rleAtlas());
-    apply(cruise);
     simhost::Module module;
-    if (!s.loadAndStart(module, c.modulePath)) {
+    if (!startInCruise(s, module, c)) {
         return false;
     }
     simhost::setElapsedTime(60.0f);
