@@ -1,12 +1,15 @@
 // lumora-sim --window under Xvfb: the panel dragged with the mouse and the commands sent with keys
 // (both through xdotool), checked from the plug-in's window geometry and from a screenshot.
+#include "sim/flightgear_profile.h"
 #include "sim/image.h"
 #include "sim/scene.h"
 #include "sim/tests/process.h"
+#include "sim/tests/responder.h"
 #include "tests/support/required_tool.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -107,6 +110,28 @@ protected:
         EXPECT_GT(panelInside, int64_t(right - left) * (top - bottom) * 9 / 10);
     }
 
+    // The headless previewer's picture of the profile at this moment matches the screenshot.
+    void expectSameAsHeadless(const Image& shot, const std::string& profileText, double at,
+                              const std::string& name) {
+        fs::path profile = work / (name + ".csv");
+        std::ofstream(profile) << profileText;
+        fs::path headlessPath = work / name;
+        test::Finished headless =
+            test::runProgram({LUMORA_SIM_EXE, "--quiet", "--xplane", LUMORA_SIM_XPLANE, "--profile",
+                              profile.string(), "--fps", "4", "--at", std::to_string(at), "--out",
+                              headlessPath.string()});
+        ASSERT_EQ(headless.status, 0) << headless.output;
+        Image expected;
+        std::string error;
+        ASSERT_TRUE(readPng(headlessPath.string(), expected, error)) << error;
+        Comparison comparison = compareImages(expected, shot, 8);
+        ASSERT_TRUE(comparison.sameSize);
+        EXPECT_EQ(comparison.pixelsBeyond, 0) << "the window differs from " << headlessPath;
+    }
+
+    // The previewer's next line, or what stood in for it.
+    std::string nextLine() { return previewer.readLine(timeoutMs).value_or("(nothing)"); }
+
     std::string xvfb, xdotool, import, display;
     fs::path work;
     test::Child server;
@@ -142,23 +167,132 @@ TEST_F(WindowTest, ThePanelIsDraggedResizedAndSwitchedFromTheMouseAndKeys) {
     expectPanelOnlyAt(shot, 192, 314, 645, 96);
 
     // The window shows what the headless previewer draws after the same actions.
-    fs::path actions = work / "same-actions.csv";
-    std::ofstream(actions) << steadyFlight << sameActions;
-    fs::path headlessPath = work / "headless.png";
-    test::Finished headless = test::runProgram(
-        {LUMORA_SIM_EXE, "--quiet", "--xplane", LUMORA_SIM_XPLANE, "--profile", actions.string(),
-         "--fps", "4", "--at", "12", "--out", headlessPath.string()});
-    ASSERT_EQ(headless.status, 0) << headless.output;
-    Image expected;
-    std::string error;
-    ASSERT_TRUE(readPng(headlessPath.string(), expected, error)) << error;
-    Comparison comparison = compareImages(expected, shot, 8);
-    ASSERT_TRUE(comparison.sameSize);
-    EXPECT_EQ(comparison.pixelsBeyond, 0) << "the window differs from " << headlessPath;
+    expectSameAsHeadless(shot, std::string(steadyFlight) + sameActions, 12, "headless.png");
 
     xdo({"key", "Escape"});
     EXPECT_EQ(previewer.readLine(timeoutMs).value_or("(nothing)"),
               "panel window: left 192 top 314 right 645 bottom 96 (453 x 218)");
+    EXPECT_EQ(previewer.wait(timeoutMs), 0);
+}
+
+// The requests for the plug-in's values that arrive within a short wait: their frequencies.
+std::vector<int32_t> requestFrequencies(test::Responder& simulator) {
+    std::vector<int32_t> frequencies;
+    while (std::optional<std::vector<uint8_t>> request = simulator.receive(500)) {
+        EXPECT_EQ(request->size(), 413u);
+        if (request->size() == 413) {
+            frequencies.push_back(int32_t((*request)[5]) | int32_t((*request)[6]) << 8);
+        }
+        if (frequencies.size() > 200) {
+            break;
+        }
+    }
+    return frequencies;
+}
+
+// The subscription index of each value the steady flight sets: the plug-in's datarefs in lookup
+// order, the gear array's ten elements each one.
+constexpr int32_t airspeedIndex = 6;
+constexpr int32_t verticalSpeedIndex = 7;
+constexpr int32_t headingIndex = 8;
+constexpr int32_t altitudeIndex = 9;
+constexpr int32_t rollIndex = 12;
+
+TEST_F(WindowTest, ThePanelShowsASimulatorsLastValuesLive) {
+    test::Responder simulator;
+    const std::string source = "127.0.0.1:" + std::to_string(simulator.port());
+    ASSERT_TRUE(previewer.start({LUMORA_SIM_EXE, "--window", "--xplane", LUMORA_SIM_XPLANE,
+                                 "--connect", source, "--start", "12"},
+                                {display, "LIBGL_ALWAYS_SOFTWARE=1"}));
+    EXPECT_EQ(nextLine(), "lumora-sim: asked " + source + " for 40 values, 30 times a second");
+    ASSERT_EQ(nextLine(), "lumora-sim: window ready (1024 x 768)");
+    EXPECT_EQ(requestFrequencies(simulator), std::vector<int32_t>(40, 30));
+
+    // The steady flight, then a malformed answer, then a new airspeed alone: the panel shows the
+    // steady flight at the new airspeed.
+    simulator.send(test::rrefAnswer({{airspeedIndex, 95.0f},
+                                     {altitudeIndex, 3250.0f},
+                                     {headingIndex, 200.0f},
+                                     {verticalSpeedIndex, 400.0f},
+                                     {rollIndex, 10.0f}}));
+    EXPECT_EQ(nextLine(), "lumora-sim: receiving from " + source);
+    std::vector<uint8_t> malformed = test::rrefAnswer({{airspeedIndex, 50.0f}});
+    malformed.push_back(0);
+    simulator.send(malformed);
+    simulator.send(test::rrefAnswer({{airspeedIndex, 105.0f}}));
+    EXPECT_EQ(askGeometry(), "panel window: left 0 top 320 right 475 bottom 0 (475 x 320)");
+    expectSameAsHeadless(screenshot("live.png"), steadyFlight, 12, "live-expected.png");
+
+    // Quitting ends every subscription.
+    xdo({"key", "Escape"});
+    EXPECT_EQ(nextLine(), "panel window: left 0 top 320 right 475 bottom 0 (475 x 320)");
+    EXPECT_EQ(previewer.wait(timeoutMs), 0);
+    EXPECT_EQ(requestFrequencies(simulator), std::vector<int32_t>(40, 0));
+}
+
+TEST_F(WindowTest, ASilentSimulatorIsNamedAskedAgainAndToldWhenThePreviewerStops) {
+    test::Responder simulator;
+    const std::string source = "127.0.0.1:" + std::to_string(simulator.port());
+    ASSERT_TRUE(previewer.start(
+        {LUMORA_SIM_EXE, "--window", "--xplane", LUMORA_SIM_XPLANE, "--connect", source},
+        {display, "LIBGL_ALWAYS_SOFTWARE=1"}));
+    EXPECT_EQ(nextLine(), "lumora-sim: asked " + source + " for 40 values, 30 times a second");
+    ASSERT_EQ(nextLine(), "lumora-sim: window ready (1024 x 768)");
+    EXPECT_EQ(requestFrequencies(simulator).size(), 40u);
+    EXPECT_EQ(nextLine(), "lumora-sim: nothing from " + source +
+                              " for 2 s (is the simulator running on 127.0.0.1, taking UDP on "
+                              "port " +
+                              std::to_string(simulator.port()) +
+                              "?); the panel keeps the last values");
+    EXPECT_EQ(requestFrequencies(simulator), std::vector<int32_t>(40, 30)) << "asked again";
+
+    // A kill, as from the desktop: the subscriptions end all the same.
+    previewer.signal(SIGTERM);
+    EXPECT_EQ(previewer.wait(timeoutMs), 128 + SIGTERM);
+    std::vector<int32_t> last = requestFrequencies(simulator);
+    ASSERT_GE(last.size(), 40u);
+    EXPECT_EQ(std::vector<int32_t>(last.end() - 40, last.end()), std::vector<int32_t>(40, 0));
+}
+
+TEST_F(WindowTest, ThePanelShowsFlightGearsLastValuesLive) {
+    ASSERT_TRUE(previewer.start({LUMORA_SIM_EXE, "--window", "--xplane", LUMORA_SIM_XPLANE,
+                                 "--listen-flightgear", "0", "--start", "12"},
+                                {display, "LIBGL_ALWAYS_SOFTWARE=1"}));
+    std::string listening = nextLine();
+    const std::string prefix = "lumora-sim: listening for FlightGear on UDP port ";
+    ASSERT_TRUE(listening.starts_with(prefix)) << listening;
+    int port = std::stoi(listening.substr(prefix.size()));
+    ASSERT_EQ(nextLine(), "lumora-sim: window ready (1024 x 768)");
+
+    // A sample in a climbing turn, a bad line, then the same sample at a new airspeed.
+    const std::string sample = "61.250,AIRSPEED,712.35,283.904,1412.50,280.000,7.912,-12.455,"
+                               "0.000,1,0,0,0.6124,-0.3310,100.000,89.970,1,-10.612,0.1532,"
+                               "-0.4000,1,3.240,2.950,1.000,1.000,1.000,29.970,0.000,0,158.0\n";
+    auto withAirspeed = [&](const std::string& knots) {
+        std::string line = sample;
+        return line.replace(line.find("AIRSPEED"), 8, knots);
+    };
+    test::Responder flightGear;
+    flightGear.sendTo(port, withAirspeed("64.802"));
+    EXPECT_EQ(nextLine(),
+              "lumora-sim: receiving from FlightGear on UDP port " + std::to_string(port));
+    flightGear.sendTo(port, withAirspeed("50").substr(0, 40) + "\n");
+    flightGear.sendTo(port, withAirspeed("88.5"));
+    EXPECT_EQ(askGeometry(), "panel window: left 0 top 320 right 475 bottom 0 (475 x 320)");
+    Image shot = screenshot("flightgear.png");
+
+    // The same sample recorded and turned into a profile draws the same panel headless.
+    std::string profile;
+    std::string error;
+    flightgear::ProfileOptions from;
+    ASSERT_TRUE(flightgear::recordingToProfile(withAirspeed("88.5") +
+                                                   withAirspeed("88.5").replace(0, 6, "81.250"),
+                                               "live.csv", from, profile, error))
+        << error;
+    expectSameAsHeadless(shot, profile, 12, "flightgear-expected.png");
+
+    xdo({"key", "Escape"});
+    EXPECT_EQ(nextLine(), "panel window: left 0 top 320 right 475 bottom 0 (475 x 320)");
     EXPECT_EQ(previewer.wait(timeoutMs), 0);
 }
 
