@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -131,6 +132,12 @@ protected:
 
     // The previewer's next line, or what stood in for it.
     std::string nextLine() { return previewer.readLine(timeoutMs).value_or("(nothing)"); }
+    // The next line that does not report silence: a slow machine may take 2 s before the stream's
+    // first datagram, or while the test draws its headless picture.
+    std::string nextLineAfterAnySilence() {
+        std::string line = nextLine();
+        return line.starts_with("lumora-sim: nothing from ") ? nextLine() : line;
+    }
 
     std::string xvfb, xdotool, import, display;
     fs::path work;
@@ -175,19 +182,41 @@ TEST_F(WindowTest, ThePanelIsDraggedResizedAndSwitchedFromTheMouseAndKeys) {
     EXPECT_EQ(previewer.wait(timeoutMs), 0);
 }
 
-// The requests for the plug-in's values that arrive within a short wait: their frequencies.
-std::vector<int32_t> requestFrequencies(test::Responder& simulator) {
-    std::vector<int32_t> frequencies;
+struct Request {
+    int32_t frequency = -1;
+    int32_t index = -1;
+};
+
+// The requests for the plug-in's values that arrive within a short wait.
+std::vector<Request> requests(test::Responder& simulator) {
+    std::vector<Request> received;
     while (std::optional<std::vector<uint8_t>> request = simulator.receive(500)) {
         EXPECT_EQ(request->size(), 413u);
         if (request->size() == 413) {
-            frequencies.push_back(int32_t((*request)[5]) | int32_t((*request)[6]) << 8);
+            const std::vector<uint8_t>& r = *request;
+            received.push_back({int32_t(r[5]) | int32_t(r[6]) << 8 | int32_t(r[7]) << 16,
+                                int32_t(r[9]) | int32_t(r[10]) << 8 | int32_t(r[11]) << 16});
         }
-        if (frequencies.size() > 200) {
+        if (received.size() > 400) {
             break;
         }
     }
-    return frequencies;
+    return received;
+}
+
+// The last of the requests ask for each of the 40 values at this frequency (a slow run may have
+// asked again for values not heard from before them).
+void expectLastAskEvery(const std::vector<Request>& received, int32_t frequency) {
+    ASSERT_GE(received.size(), 40u);
+    std::vector<int32_t> indices;
+    for (auto request = received.end() - 40; request != received.end(); ++request) {
+        EXPECT_EQ(request->frequency, frequency);
+        indices.push_back(request->index);
+    }
+    std::sort(indices.begin(), indices.end());
+    for (int32_t k = 0; k < 40; ++k) {
+        EXPECT_EQ(indices[static_cast<size_t>(k)], k);
+    }
 }
 
 // The subscription index of each value the steady flight sets: the plug-in's datarefs in lookup
@@ -206,7 +235,7 @@ TEST_F(WindowTest, ThePanelShowsASimulatorsLastValuesLive) {
                                 {display, "LIBGL_ALWAYS_SOFTWARE=1"}));
     EXPECT_EQ(nextLine(), "lumora-sim: asked " + source + " for 40 values, 30 times a second");
     ASSERT_EQ(nextLine(), "lumora-sim: window ready (1024 x 768)");
-    EXPECT_EQ(requestFrequencies(simulator), std::vector<int32_t>(40, 30));
+    expectLastAskEvery(requests(simulator), 30);
 
     // The steady flight, then a malformed answer, then a new airspeed alone: the panel shows the
     // steady flight at the new airspeed.
@@ -215,7 +244,7 @@ TEST_F(WindowTest, ThePanelShowsASimulatorsLastValuesLive) {
                                      {headingIndex, 200.0f},
                                      {verticalSpeedIndex, 400.0f},
                                      {rollIndex, 10.0f}}));
-    EXPECT_EQ(nextLine(), "lumora-sim: receiving from " + source);
+    EXPECT_EQ(nextLineAfterAnySilence(), "lumora-sim: receiving from " + source);
     std::vector<uint8_t> malformed = test::rrefAnswer({{airspeedIndex, 50.0f}});
     malformed.push_back(0);
     simulator.send(malformed);
@@ -225,9 +254,10 @@ TEST_F(WindowTest, ThePanelShowsASimulatorsLastValuesLive) {
 
     // Quitting ends every subscription.
     xdo({"key", "Escape"});
-    EXPECT_EQ(nextLine(), "panel window: left 0 top 320 right 475 bottom 0 (475 x 320)");
+    EXPECT_EQ(nextLineAfterAnySilence(),
+              "panel window: left 0 top 320 right 475 bottom 0 (475 x 320)");
     EXPECT_EQ(previewer.wait(timeoutMs), 0);
-    EXPECT_EQ(requestFrequencies(simulator), std::vector<int32_t>(40, 0));
+    expectLastAskEvery(requests(simulator), 0);
 }
 
 TEST_F(WindowTest, ASilentSimulatorIsNamedAskedAgainAndToldWhenThePreviewerStops) {
@@ -238,20 +268,18 @@ TEST_F(WindowTest, ASilentSimulatorIsNamedAskedAgainAndToldWhenThePreviewerStops
         {display, "LIBGL_ALWAYS_SOFTWARE=1"}));
     EXPECT_EQ(nextLine(), "lumora-sim: asked " + source + " for 40 values, 30 times a second");
     ASSERT_EQ(nextLine(), "lumora-sim: window ready (1024 x 768)");
-    EXPECT_EQ(requestFrequencies(simulator).size(), 40u);
+    expectLastAskEvery(requests(simulator), 30);
     EXPECT_EQ(nextLine(), "lumora-sim: nothing from " + source +
                               " for 2 s (is the simulator running on 127.0.0.1, taking UDP on "
                               "port " +
                               std::to_string(simulator.port()) +
                               "?); the panel keeps the last values");
-    EXPECT_EQ(requestFrequencies(simulator), std::vector<int32_t>(40, 30)) << "asked again";
+    expectLastAskEvery(requests(simulator), 30); // asked again
 
     // A kill, as from the desktop: the subscriptions end all the same.
     previewer.signal(SIGTERM);
     EXPECT_EQ(previewer.wait(timeoutMs), 128 + SIGTERM);
-    std::vector<int32_t> last = requestFrequencies(simulator);
-    ASSERT_GE(last.size(), 40u);
-    EXPECT_EQ(std::vector<int32_t>(last.end() - 40, last.end()), std::vector<int32_t>(40, 0));
+    expectLastAskEvery(requests(simulator), 0);
 }
 
 TEST_F(WindowTest, ThePanelShowsFlightGearsLastValuesLive) {
@@ -274,7 +302,7 @@ TEST_F(WindowTest, ThePanelShowsFlightGearsLastValuesLive) {
     };
     test::Responder flightGear;
     flightGear.sendTo(port, withAirspeed("64.802"));
-    EXPECT_EQ(nextLine(),
+    EXPECT_EQ(nextLineAfterAnySilence(),
               "lumora-sim: receiving from FlightGear on UDP port " + std::to_string(port));
     flightGear.sendTo(port, withAirspeed("50").substr(0, 40) + "\n");
     flightGear.sendTo(port, withAirspeed("88.5"));
@@ -292,7 +320,8 @@ TEST_F(WindowTest, ThePanelShowsFlightGearsLastValuesLive) {
     expectSameAsHeadless(shot, profile, 12, "flightgear-expected.png");
 
     xdo({"key", "Escape"});
-    EXPECT_EQ(nextLine(), "panel window: left 0 top 320 right 475 bottom 0 (475 x 320)");
+    EXPECT_EQ(nextLineAfterAnySilence(),
+              "panel window: left 0 top 320 right 475 bottom 0 (475 x 320)");
     EXPECT_EQ(previewer.wait(timeoutMs), 0);
 }
 
