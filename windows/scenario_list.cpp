@@ -1,7 +1,9 @@
-// The scenarios: start-up with good and bad atlases, late and from another working folder, every
-// command, a drag, and GA and Glass frames over a range of flight values up to the limits.
+// The scenarios: start-up with good and bad atlases (a folder, one too large for the driver), late
+// and from another working folder, every command, a drag, and GA and Glass frames over a range of
+// flight values up to the limits.
 #include "windows/scenario_list.h"
 
+#include "host/gl_state.h"
 #include "host/sim_host.h"
 #include "host/simulator_datarefs.h"
 #include "windows/scenario_atlases.h"
@@ -10,6 +12,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -98,11 +101,10 @@ bool runStartUncompressedAtlas(const Context& c) {
 }
 
 // Without a readable atlas nothing is drawn, yet the commands and the mouse still work.
-bool runStartBadAtlas(const Context& c, const char* name, const std::vector<unsigned char>* atlas) {
+bool runStartBadAtlas(const Context& c, const char* name,
+                      const std::function<void(Scenario&)>& prepare) {
     Scenario s(name, c.work, c.output);
-    if (atlas != nullptr) {
-        s.writeAtlas(*atlas);
-    }
+    prepare(s);
     simhost::Module module;
     if (!s.loadAndStart(module, c.modulePath)) {
         return false;
@@ -122,17 +124,32 @@ bool runStartBadAtlas(const Context& c, const char* name, const std::vector<unsi
 }
 
 bool runStartMissingAtlas(const Context& c) {
-    return runStartBadAtlas(c, "start_missing_atlas", nullptr);
+    return runStartBadAtlas(c, "start_missing_atlas", [](Scenario&) {});
 }
 
 bool runStartWrongTypeAtlas(const Context& c) {
-    const std::vector<unsigned char> atlas = wrongTypeAtlas();
-    return runStartBadAtlas(c, "start_wrong_type_atlas", &atlas);
+    return runStartBadAtlas(c, "start_wrong_type_atlas",
+                            [](Scenario& s) { s.writeAtlas(wrongTypeAtlas()); });
 }
 
 bool runStartTruncatedAtlas(const Context& c) {
-    const std::vector<unsigned char> atlas = truncatedRleAtlas();
-    return runStartBadAtlas(c, "start_truncated_atlas", &atlas);
+    return runStartBadAtlas(c, "start_truncated_atlas",
+                            [](Scenario& s) { s.writeAtlas(truncatedRleAtlas()); });
+}
+
+// A folder where the atlas should be: not a file, so it cannot be opened.
+bool runStartAtlasIsAFolder(const Context& c) {
+    return runStartBadAtlas(c, "start_atlas_is_a_folder", [](Scenario& s) {
+        fs::create_directories(s.folder() / "Resources" / "Plugins" / "Lumora.tga");
+    });
+}
+
+// A driver that takes textures of at most 2 x 2: the 4 x 3 atlas is refused before the upload.
+bool runStartAtlasTooLarge(const Context& c) {
+    return runStartBadAtlas(c, "start_atlas_too_large", [](Scenario& s) {
+        s.writeAtlas(rleAtlas());
+        simhost::setMaxTextureSize(2);
+    });
 }
 
 // A simulator that took its time loading: XPluginStart at 2 s, the first frame at 40 s. The
@@ -352,6 +369,8 @@ constexpr NamedScenario scenarioTable[] = {
     {"start_missing_atlas", runStartMissingAtlas},
     {"start_wrong_type_atlas", runStartWrongTypeAtlas},
     {"start_truncated_atlas", runStartTruncatedAtlas},
+    {"start_atlas_is_a_folder", runStartAtlasIsAFolder},
+    {"start_atlas_too_large", runStartAtlasTooLarge},
     {"start_without_view_type", runStartWithoutViewType},
     {"start_screen_sizes", runStartScreenSizes},
     {"commands", runCommands},
