@@ -1,4 +1,4 @@
-// The host functions the module calls, as the simulator behaves (SIMULATOR-FACTS.md): each acts
+// The host functions the module calls, behaving as the simulator's SDK documents: each acts
 // on the host's records (host_state.h), is counted, and while recording is appended to the trace
 // with its arguments and results. Portable: no platform calls.
 #include "host/gl_state.h"
@@ -51,10 +51,6 @@ void writeOut(int* out, int value) {
     }
 }
 
-TraceArg functionArg(const void* pointer) {
-    return simhost::functionArg(pointer);
-}
-
 template <typename Function> const void* address(Function function) {
     return reinterpret_cast<const void*>(function);
 }
@@ -87,11 +83,12 @@ XPLM_API XPLMWindowID XPLMCreateWindow(int left, int top, int right, int bottom,
     XPLMWindowID id = w.get();
     h.windows.push_back(std::move(w));
     traceHostCall("XPLMCreateWindow", [&] {
-        return TracedCall{
-            {TraceArg::integer(left), TraceArg::integer(top), TraceArg::integer(right),
-             TraceArg::integer(bottom), TraceArg::integer(visible), functionArg(address(draw)),
-             functionArg(address(key)), functionArg(address(mouse)), simhost::pointerArg(refcon)},
-            {simhost::windowArg(id)}};
+        return TracedCall{{TraceArg::integer(left), TraceArg::integer(top),
+                           TraceArg::integer(right), TraceArg::integer(bottom),
+                           TraceArg::integer(visible), simhost::functionArg(address(draw)),
+                           simhost::functionArg(address(key)), simhost::functionArg(address(mouse)),
+                           simhost::pointerArg(refcon)},
+                          {simhost::windowArg(id)}};
     });
     return id;
 }
@@ -227,7 +224,7 @@ XPLM_API XPLMCommandRef XPLMCreateCommand(const char* name, const char* descript
 XPLM_API void XPLMRegisterCommandHandler(XPLMCommandRef command, XPLMCommandCallback_f handler,
                                          int before, void* refcon) {
     traceHostCall("XPLMRegisterCommandHandler", [&] {
-        return TracedCall{{simhost::commandArg(command), functionArg(address(handler)),
+        return TracedCall{{simhost::commandArg(command), simhost::functionArg(address(handler)),
                            TraceArg::integer(before), simhost::pointerArg(refcon)}};
     });
     simhost::Command* c = simhost::asCommand(command);
@@ -239,7 +236,7 @@ XPLM_API void XPLMRegisterCommandHandler(XPLMCommandRef command, XPLMCommandCall
 XPLM_API void XPLMUnregisterCommandHandler(XPLMCommandRef command, XPLMCommandCallback_f handler,
                                            int before, void* refcon) {
     traceHostCall("XPLMUnregisterCommandHandler", [&] {
-        return TracedCall{{simhost::commandArg(command), functionArg(address(handler)),
+        return TracedCall{{simhost::commandArg(command), simhost::functionArg(address(handler)),
                            TraceArg::integer(before), simhost::pointerArg(refcon)}};
     });
     simhost::Command* c = simhost::asCommand(command);
