@@ -2,7 +2,6 @@
 
 #include "sim/flightgear_protocol.h"
 
-#include <array>
 #include <charconv>
 
 namespace sim {
@@ -50,7 +49,8 @@ bool FlightGearFeed::open(LiveClock::time_point now, std::string& error) {
     return true;
 }
 
-bool FlightGearFeed::applyDatagram(std::string_view datagram, LiveClock::time_point now) {
+bool FlightGearFeed::applyDatagram(std::span<const uint8_t> bytes, LiveClock::time_point now) {
+    std::string_view datagram(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     std::vector<LiveValue> values;
     bool good = !datagram.empty();
     while (good && !datagram.empty()) {
@@ -80,19 +80,7 @@ bool FlightGearFeed::applyDatagram(std::string_view datagram, LiveClock::time_po
 }
 
 void FlightGearFeed::poll(LiveClock::time_point now) {
-    std::array<uint8_t, 4096> buffer;
-    for (int taken = 0; taken < datagramsPerFrame; ++taken) {
-        std::optional<size_t> size = socket.receive(buffer);
-        if (!size) {
-            break;
-        }
-        if (*size > buffer.size()) {
-            noteRefused();
-            continue;
-        }
-        applyDatagram(std::string_view(reinterpret_cast<const char*>(buffer.data()), *size), now);
-    }
-    checkSilence(now);
+    takeDatagrams(socket, now);
 }
 
 } // namespace sim

@@ -19,8 +19,8 @@ public:
     void poll(LiveClock::time_point now) override;
     int port() const { return socket.port(); }
 
-    // Applies one datagram, whole or not at all; false when it was refused.
-    bool applyDatagram(std::string_view datagram, LiveClock::time_point now);
+    // One or more lines, whole or not at all.
+    bool applyDatagram(std::span<const uint8_t> datagram, LiveClock::time_point now) override;
 
 private:
     int requestedPort;

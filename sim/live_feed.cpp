@@ -2,6 +2,7 @@
 
 #include "host/sim_host.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -34,6 +35,22 @@ std::string LiveFeed::status() const {
         return "no data from " + source;
     }
     return everHeard ? "live from " + source : "waiting for " + source;
+}
+
+void LiveFeed::takeDatagrams(UdpSocket& socket, LiveClock::time_point now) {
+    std::array<uint8_t, 4096> buffer;
+    for (int taken = 0; taken < datagramsPerFrame; ++taken) {
+        std::optional<size_t> size = socket.receive(buffer);
+        if (!size) {
+            break;
+        }
+        if (*size > buffer.size()) {
+            noteRefused(); // longer than any answer or line: cut off
+            continue;
+        }
+        applyDatagram(std::span(buffer).first(*size), now);
+    }
+    checkSilence(now);
 }
 
 void LiveFeed::noteApplied(LiveClock::time_point now) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "host/simulator_datarefs.h"
+#include "sim/udp_socket.h"
 
 #include <chrono>
 #include <span>
@@ -40,6 +41,8 @@ public:
 
     // Takes what arrived since the last frame and applies the good datagrams.
     virtual void poll(LiveClock::time_point now) = 0;
+    // Applies one datagram, whole or not at all; false when it was refused.
+    virtual bool applyDatagram(std::span<const uint8_t> datagram, LiveClock::time_point now) = 0;
 
     // For the window's title: where the values come from, and whether they still come.
     std::string status() const;
@@ -47,6 +50,9 @@ public:
     int datagramsRefused() const { return refused; }
 
 protected:
+    // Applies the datagrams waiting on the socket, at most datagramsPerFrame of them, then says
+    // whether the stream went silent.
+    void takeDatagrams(UdpSocket& socket, LiveClock::time_point now);
     // Where the values come from, once that is known.
     void describe(std::string newSource, std::string newAdvice) {
         source = std::move(newSource);

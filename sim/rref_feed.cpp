@@ -1,7 +1,5 @@
 #include "sim/rref_feed.h"
 
-#include <array>
-
 namespace sim {
 
 RrefFeed::RrefFeed(const std::string& host, int port, bool quiet)
@@ -46,7 +44,7 @@ void RrefFeed::unsubscribe() {
     subscribed = false;
 }
 
-bool RrefFeed::applyAnswer(std::span<const uint8_t> datagram, LiveClock::time_point now) {
+bool RrefFeed::applyDatagram(std::span<const uint8_t> datagram, LiveClock::time_point now) {
     std::optional<std::vector<rref::Pair>> pairs = rref::decodeAnswer(datagram);
     std::vector<LiveValue> values;
     bool good = pairs.has_value();
@@ -78,19 +76,7 @@ void RrefFeed::poll(LiveClock::time_point now) {
     if (!subscribed) {
         return;
     }
-    std::array<uint8_t, 4096> buffer;
-    for (int taken = 0; taken < datagramsPerFrame; ++taken) {
-        std::optional<size_t> size = socket.receive(buffer);
-        if (!size) {
-            break;
-        }
-        if (*size > buffer.size()) {
-            noteRefused();
-            continue;
-        }
-        applyAnswer(std::span(buffer).first(*size), now);
-    }
-    checkSilence(now);
+    takeDatagrams(socket, now);
     if (now - lastAsked >= liveSilence) {
         for (size_t index = 0; index < subscriptions.size(); ++index) {
             if (now - lastHeard[index] >= liveSilence) {

@@ -25,8 +25,8 @@ public:
     // Frequency 0 for every subscription; the feed then takes nothing more.
     void unsubscribe();
 
-    // Applies one answer, whole or not at all; false when it was refused.
-    bool applyAnswer(std::span<const uint8_t> datagram, LiveClock::time_point now);
+    // One answer, whole or not at all.
+    bool applyDatagram(std::span<const uint8_t> datagram, LiveClock::time_point now) override;
 
 private:
     std::string host;

@@ -102,7 +102,7 @@ void expectEveryValueAskedFor(const std::vector<Request>& requests, int32_t freq
 }
 
 // Polls the feed (at one moment of its clock) until the condition holds, for at most 2 s.
-bool pollUntil(RrefFeed& feed, LiveClock::time_point now, const std::function<bool()>& done) {
+bool pollUntil(LiveFeed& feed, LiveClock::time_point now, const std::function<bool()>& done) {
     for (int attempt = 0; attempt < 400 && !done(); ++attempt) {
         feed.poll(now);
         std::this_thread::sleep_for(5ms);
@@ -110,15 +110,17 @@ bool pollUntil(RrefFeed& feed, LiveClock::time_point now, const std::function<bo
     return done();
 }
 
+// What each of the frame's reads of the dataref returned, as the trace prints it after "->"
+// (for XPLMGetDatavf: the count read, then the values).
 std::vector<std::string> readsOf(const std::string& function, const std::string& name) {
-    std::vector<std::string> reads;
+    std::vector<std::string> results;
     std::string prefix = function + "(dataref(\"" + name + "\")";
     for (const std::string& line : simhost::hostCallLines()) {
         if (line.starts_with(prefix)) {
-            reads.push_back(line);
+            results.push_back(line.substr(line.find(" -> ") + 4));
         }
     }
-    return reads;
+    return results;
 }
 
 TEST(RrefFeed, AsksForEachValueAndEndsEverySubscriptionWhenItGoes) {
@@ -154,15 +156,9 @@ TEST(RrefFeed, AnswersReachThePlugInAndABadOneChangesNothing) {
                                      {indexOf(std::string(gear) + "[2]"), 0.25f}}));
     ASSERT_TRUE(pollUntil(feed, now, [&] { return feed.datagramsApplied() == 1; }));
     session.drawFrame();
-    EXPECT_EQ(readsOf("XPLMGetDataf", airspeed),
-              std::vector<std::string>{"XPLMGetDataf(dataref(\"" + std::string(airspeed) +
-                                       "\")) -> 123.5"});
-    EXPECT_EQ(readsOf("XPLMGetDatai", outerMarker),
-              std::vector<std::string>{"XPLMGetDatai(dataref(\"" + std::string(outerMarker) +
-                                       "\")) -> 1"});
-    EXPECT_EQ(readsOf("XPLMGetDatavf", gear),
-              std::vector<std::string>{"XPLMGetDatavf(dataref(\"" + std::string(gear) +
-                                       "\"), 0, 3) -> 3, 1, 0.5, 0.25"});
+    EXPECT_EQ(readsOf("XPLMGetDataf", airspeed), std::vector<std::string>{"123.5"});
+    EXPECT_EQ(readsOf("XPLMGetDatai", outerMarker), std::vector<std::string>{"1"});
+    EXPECT_EQ(readsOf("XPLMGetDatavf", gear), std::vector<std::string>{"3, 1, 0.5, 0.25"});
 
     // Each bad datagram carries an airspeed of 50 with its fault: none may set it.
     auto withAirspeed50 = [](std::vector<std::pair<int32_t, float>> pairs) {
@@ -206,12 +202,8 @@ TEST(RrefFeed, AnswersReachThePlugInAndABadOneChangesNothing) {
     simulator.send(test::rrefAnswer({{indexOf(altitude), 5000.0f}}));
     ASSERT_TRUE(pollUntil(feed, now, [&] { return feed.datagramsApplied() == 2; }));
     session.drawFrame();
-    EXPECT_EQ(readsOf("XPLMGetDataf", altitude),
-              std::vector<std::string>{"XPLMGetDataf(dataref(\"" + std::string(altitude) +
-                                       "\")) -> 5000"});
-    EXPECT_EQ(readsOf("XPLMGetDataf", airspeed),
-              std::vector<std::string>{"XPLMGetDataf(dataref(\"" + std::string(airspeed) +
-                                       "\")) -> 123.5"});
+    EXPECT_EQ(readsOf("XPLMGetDataf", altitude), std::vector<std::string>{"5000"});
+    EXPECT_EQ(readsOf("XPLMGetDataf", airspeed), std::vector<std::string>{"123.5"});
     EXPECT_EQ(simhost::getFloatArray(gear),
               (std::vector<float>{1, 0.5f, 0.25f, 0, 0, 0, 0, 0, 0, 0}));
 }
@@ -257,14 +249,6 @@ std::string flightGearLine(const std::string& airspeedKnots) {
            "158.0\n";
 }
 
-bool pollUntil(FlightGearFeed& feed, const std::function<bool()>& done) {
-    for (int attempt = 0; attempt < 400 && !done(); ++attempt) {
-        feed.poll(LiveClock::now());
-        std::this_thread::sleep_for(5ms);
-    }
-    return done();
-}
-
 TEST(FlightGearFeed, LinesReachThePlugInAndABadDatagramChangesNothing) {
     hosttest::HostSession session;
     session.start();
@@ -277,11 +261,9 @@ TEST(FlightGearFeed, LinesReachThePlugInAndABadDatagramChangesNothing) {
     ASSERT_GT(feed.port(), 0);
     test::Responder flightGear;
     flightGear.sendTo(feed.port(), flightGearLine("64.802"));
-    ASSERT_TRUE(pollUntil(feed, [&] { return feed.datagramsApplied() == 1; }));
+    ASSERT_TRUE(pollUntil(feed, LiveClock::now(), [&] { return feed.datagramsApplied() == 1; }));
     session.drawFrame();
-    EXPECT_EQ(readsOf("XPLMGetDataf", airspeed),
-              std::vector<std::string>{"XPLMGetDataf(dataref(\"" + std::string(airspeed) +
-                                       "\")) -> 64.802002"}); // 64.802f
+    EXPECT_EQ(readsOf("XPLMGetDataf", airspeed), std::vector<std::string>{"64.802002"}); // 64.802f
     EXPECT_EQ(simhost::getFloat(altitude), 412.5f);
     EXPECT_EQ(simhost::getInt(outerMarker), 1);
     EXPECT_EQ(simhost::getFloat(reference::dataref::baroInHg), 29.97f);
@@ -303,15 +285,16 @@ TEST(FlightGearFeed, LinesReachThePlugInAndABadDatagramChangesNothing) {
     int refused = 0;
     for (const auto& [what, datagram] : bad) {
         flightGear.sendTo(feed.port(), datagram);
-        ASSERT_TRUE(pollUntil(feed, [&] { return feed.datagramsRefused() == refused + 1; }))
-            << what;
+        ASSERT_TRUE(pollUntil(feed, LiveClock::now(), [&] {
+            return feed.datagramsRefused() == refused + 1;
+        })) << what;
         ++refused;
         EXPECT_EQ(simhost::getFloat(airspeed), 64.802f) << what;
     }
 
     // The stream goes on: the panel shows its last values.
     flightGear.sendTo(feed.port(), flightGearLine("71.5"));
-    ASSERT_TRUE(pollUntil(feed, [&] { return feed.datagramsApplied() == 2; }));
+    ASSERT_TRUE(pollUntil(feed, LiveClock::now(), [&] { return feed.datagramsApplied() == 2; }));
     EXPECT_EQ(simhost::getFloat(airspeed), 71.5f);
     EXPECT_EQ(feed.status(), "live from FlightGear on UDP port " + std::to_string(feed.port()));
 }

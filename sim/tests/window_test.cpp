@@ -275,6 +275,9 @@ TEST_F(WindowTest, ASilentSimulatorIsNamedAskedAgainAndToldWhenThePreviewerStops
                               std::to_string(simulator.port()) +
                               "?); the panel keeps the last values");
     expectLastAskEvery(requests(simulator), 30); // asked again
+    test::Finished title = test::runProgram(
+        {xdotool, "search", "--name", "^lumora-sim: no data from " + source + "$"}, {display});
+    EXPECT_EQ(title.status, 0) << "no window titled with the silence";
 
     // A kill, as from the desktop: the subscriptions end all the same.
     previewer.signal(SIGTERM);
