@@ -57,15 +57,16 @@ var climbLimit = 700;
 var descentLimit = 500;
 var holdAltitude = func {
     var alt = getprop("/instrumentation/altimeter/indicated-altitude-ft");
-    var fpm = clamp(1.5 * (targetFeet - alt), -descentLimit, climbLimit);
+    var ias = getprop("/instrumentation/airspeed-indicator/indicated-speed-kt");
+    var climb = ias < 70 ? 200 : climbLimit; # never climb it into a stall
+    var fpm = clamp(1.5 * (targetFeet - alt), -descentLimit, climb);
     setprop("/autopilot/KAP140/settings/target-pressure-rate", -fpm / 58000);
 };
-var holdSpeed = func(knots) {
+# The throttle for an airspeed: power is the throttle the phase needs at that speed (full for a
+# climb, about a third down the glideslope).
+var holdSpeed = func(knots, power) {
     var ias = getprop("/instrumentation/airspeed-indicator/indicated-speed-kt");
-    var alt = getprop("/instrumentation/altimeter/indicated-altitude-ft");
-    var climbing = targetFeet - alt > 100;
-    setprop("/controls/engines/current-engine/throttle",
-            climbing ? 1 : clamp(0.6 + 0.04 * (knots - ias), 0.15, 1));
+    setprop("/controls/engines/current-engine/throttle", clamp(power + 0.05 * (knots - ias), 0, 1));
 };
 var bug = func(degrees) setprop("/autopilot/settings/heading-bug-deg", degrees);
 var turned = func(degrees) {
@@ -145,21 +146,21 @@ var step = func {
         }
     } elsif (phase == "climb-right") {
         holdAltitude();
-        holdSpeed(80);
+        holdSpeed(80, 0.9);
         if (place.out > 3.5) {
             bug(190);
             enter("climb-left", "Climbing left turn");
         }
     } elsif (phase == "climb-left") {
         holdAltitude();
-        holdSpeed(80);
+        holdSpeed(80, 0.9);
         if (turned(190) and t - phaseStart > 10) {
-            setprop("/controls/flight/rudder", 0.5);
+            setprop("/controls/flight/rudder", 0.3);
             enter("slip", "Slip, right rudder");
         }
     } elsif (phase == "slip") {
         holdAltitude();
-        holdSpeed(85);
+        holdSpeed(85, 0.55);
         if (t - phaseStart > 15) {
             setprop("/controls/flight/rudder", 0);
             if (place.north < 0.2 or t - phaseStart > 60) {
@@ -170,7 +171,7 @@ var step = func {
         }
     } elsif (phase == "descend-right") {
         holdAltitude();
-        holdSpeed(90);
+        holdSpeed(90, 0.5);
         if (place.out > 7.5) {
             targetFeet = 1400;
             bug(70);
@@ -178,14 +179,16 @@ var step = func {
         }
     } elsif (phase == "descend-left") {
         holdAltitude();
-        holdSpeed(90);
+        holdSpeed(90, 0.5);
         if (turned(70)) {
             kap140.aprButton();
             enter("intercept", "Intercepting the localiser");
         }
     } elsif (phase == "intercept") {
-        holdSpeed(85);
-        if (getprop("/autopilot/KAP140/locks/roll-mode") == 5) {
+        holdSpeed(85, 0.55);
+        # Armed, the approach mode is already the roll mode; on capture it arms the glideslope.
+        if (getprop("/autopilot/KAP140/locks/pitch-arm") == 2
+            or getprop("/autopilot/KAP140/locks/pitch-mode") == 3) {
             bug(100);
             enter("localiser", "Localiser captured");
         } elsif (t - phaseStart > 240) {
@@ -193,7 +196,7 @@ var step = func {
         }
         if (getprop("/autopilot/KAP140/locks/pitch-mode") == 1) holdAltitude();
     } elsif (phase == "localiser") {
-        holdSpeed(85);
+        holdSpeed(85, 0.55);
         if (getprop("/autopilot/KAP140/locks/pitch-mode") == 3) {
             enter("glideslope", "Glideslope captured");
         } elsif (place.out < 4) {
@@ -202,10 +205,10 @@ var step = func {
             holdAltitude();
         }
     } elsif (phase == "glideslope") {
-        holdSpeed(80);
+        holdSpeed(80, 0.4);
         if (agl < 200) enter("final");
     } elsif (phase == "final") {
-        holdSpeed(75);
+        holdSpeed(75, 0.35);
         if (contains(lampsSeen, "inner") and t - lampsSeen["inner"] > 4) {
             enter("done", "Past the inner marker");
             setprop("/lumora/done", 1);

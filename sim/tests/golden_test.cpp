@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -63,10 +64,27 @@ time,sim/cockpit2/autopilot/flight_director_mode
 struct GoldenCase {
     std::string name;
     std::string extra;
+    std::string flightFile; // the profile played before the extra lines; none: flightState
+    double at = 12;         // the splash is over at 12 s
 };
 
 GoldenCase golden(std::string name, std::string extra) {
-    return {std::move(name), std::move(extra)};
+    return {std::move(name), std::move(extra), "", 12};
+}
+
+// A moment of the flight FlightGear flew.
+GoldenCase realFlight(std::string name, std::string extra, double at) {
+    return {std::move(name), std::move(extra), LUMORA_REAL_FLIGHT, at};
+}
+
+std::string profileText(const GoldenCase& c) {
+    if (c.flightFile.empty()) {
+        return flightState;
+    }
+    std::ifstream in(c.flightFile, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf() << "\n";
+    return text.str();
 }
 
 void PrintTo(const GoldenCase& c, std::ostream* out) {
@@ -81,6 +99,11 @@ const GoldenCase goldenCases[] = {
     golden("glass-night-scale-1.4", std::string(glass) + nightLarger),
     golden("glass-half-opacity-scale-0.8-fd-off",
            std::string(glass) + smallerAtHalfOpacity + flightDirectorOff),
+    realFlight("real-flight-ga-rotation", "", 43),
+    realFlight("real-flight-glass-climbing-left-turn", glass, 215),
+    realFlight("real-flight-ga-slip", "", 256),
+    realFlight("real-flight-glass-outer-marker", glass, 714.4),
+    realFlight("real-flight-ga-middle-marker", "", 789.4),
 };
 
 class GoldenTest : public testing::TestWithParam<GoldenCase> {};
@@ -90,14 +113,15 @@ TEST_P(GoldenTest, RendersAsTheReference) {
     fs::path work = fs::path(LUMORA_GOLDEN_OUT) / c.name;
     fs::create_directories(work);
     fs::path profile = work / "profile.csv";
-    std::ofstream(profile) << flightState << c.extra;
+    std::ofstream(profile) << profileText(c) << c.extra;
     fs::path actualPath = work / "actual.png";
     fs::remove(actualPath);
 
-    // The splash is over at 12 s; a few frames a second are enough for a steady state.
-    test::Finished run = test::runProgram({LUMORA_SIM_EXE, "--quiet", "--xplane", LUMORA_SIM_XPLANE,
-                                           "--profile", profile.string(), "--fps", "4", "--at",
-                                           "12", "--crop", "panel", "--out", actualPath.string()});
+    // A few frames a second are enough for a steady state.
+    test::Finished run =
+        test::runProgram({LUMORA_SIM_EXE, "--quiet", "--xplane", LUMORA_SIM_XPLANE, "--profile",
+                          profile.string(), "--fps", "4", "--at", std::to_string(c.at), "--crop",
+                          "panel", "--out", actualPath.string()});
     ASSERT_EQ(run.status, 0) << run.output;
 
     Image actual;
