@@ -4,6 +4,7 @@
 // Sections: limits and the needle angle · the frame · sprite rows · drawGlassPanel
 #include "render/glass_panel.h"
 
+#include "base/format_decimal.h"
 #include "base/gl_api.h"
 #include "base/truncate.h"
 #include "panel/panel_state.h"
@@ -182,7 +183,7 @@ void drawGlassPanel() {
     applyInstrumentTint();
     drawSpriteRows(readoutAndHsiRows, frame);
 
-    std::snprintf(textBuffer, textBufferSize, "%03d", truncateToInt32(flightData.headingMag));
+    formatDecimal(textBuffer, truncateToInt32(flightData.headingMag), 3, '0'); // "%03d"
     drawMediumDigits(66.0f, 156.0f);
 
     drawSpriteRows(slipBallRows, frame);

@@ -4,6 +4,7 @@
 // Sections: tape scales · airspeed counter · altitude counter
 #include "render/glass_tapes.h"
 
+#include "base/format_decimal.h"
 #include "base/gl_api.h"
 #include "base/truncate.h"
 #include "panel/panel_state.h"
@@ -14,7 +15,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 
 // ---- tape scales --------------------------------------------------------------------------------
 
@@ -118,7 +118,7 @@ void drawTapeScale(const TapeScale& tape, float value) {
                 drawTick(tape.majorLeft, tape.majorRight, y);
                 if (fitsLabel(label)) {
                     const int32_t shown = static_cast<int32_t>(label < 0 ? -label : label);
-                    std::snprintf(textBuffer, textBufferSize, "%3d", shown);
+                    formatDecimal(textBuffer, shown, 3, ' '); // "%3d"
                     drawSmallDigits(tape.labelX, y - 3.0f);
                     glDisable(GL_TEXTURE_2D);
                 }

@@ -1,13 +1,13 @@
 #include "render/primitives.h"
 
 #include "atlas/atlas_image.h"
+#include "base/format_decimal.h"
 #include "base/gl_api.h"
 #include "base/truncate.h"
 #include "panel/panel_state.h"
 #include "shell/flight_data.h"
 
 #include <cmath>
-#include <cstdio>
 
 char textBuffer[textBufferSize];
 
@@ -79,7 +79,7 @@ void drawBaroDigits(float x, float y) {
     // truncated product would show as 2996.
     const int32_t hundredths =
         truncateToInt32(std::round(static_cast<double>(flightData.baroInHg) * 100.0));
-    std::snprintf(textBuffer, textBufferSize, "%4d", hundredths);
+    formatDecimal(textBuffer, hundredths, 4, ' '); // "%4d"
     drawText(baroFont, x, y);
 }
 
