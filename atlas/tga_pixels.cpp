@@ -5,6 +5,10 @@
 
 #include <cstring>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__SSE2__) &&                             \
     !defined(LUMORA_TGA_PLAIN_PIXELS)
 #define LUMORA_TGA_VECTOR_PIXELS 1
@@ -90,11 +94,24 @@ size_t exchangeBlueAndRedVector(unsigned char* pixels, size_t size, uint32_t byt
     return 0;
 }
 
-} // namespace
-
-void exchangeBlueAndRed(unsigned char* pixels, size_t size, uint32_t bytesPerPixel) {
+void exchangeBlueAndRedPiece(unsigned char* pixels, size_t size, uint32_t bytesPerPixel) {
     const size_t done = exchangeBlueAndRedVector(pixels, size, bytesPerPixel);
     exchangeBlueAndRedBytewise(pixels + done, size - done, bytesPerPixel);
+}
+
+} // namespace
+
+// A large image is done in pieces from its end back to its start: the file was just read into it
+// front to back, so its last part is still in the cache when the exchange begins. A piece is a
+// whole number of pixels of either size (a multiple of 12 bytes).
+void exchangeBlueAndRed(unsigned char* pixels, size_t size, uint32_t bytesPerPixel) {
+    constexpr size_t piece = 12 * 16 * 1024;
+    size_t end = size;
+    while (end > piece) {
+        exchangeBlueAndRedPiece(pixels + end - piece, piece, bytesPerPixel);
+        end -= piece;
+    }
+    exchangeBlueAndRedPiece(pixels, end, bytesPerPixel);
 }
 
 // Sixteen-byte stores of a pattern of whole pixels and the start of the next (four pixels at 32
@@ -115,4 +132,20 @@ void fillRunPixels(unsigned char* out, const unsigned char* stored, uint32_t cou
         std::memcpy(out + at, pattern, 16);
     }
     std::memcpy(out + at, pattern, size - at);
+}
+
+// A fresh buffer costs a page fault per 4 KiB on first touch; on 2 MiB pages it costs far fewer.
+// Only whole 2 MiB pages inside the buffer are advised, so nothing outside it changes.
+void adviseHugePages(unsigned char* pixels, size_t size) {
+#if defined(__linux__)
+    constexpr uintptr_t hugePage = uintptr_t{2} << 20;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(pixels) + hugePage - 1) & ~(hugePage - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(pixels) + size) & ~(hugePage - 1);
+    if (begin < end) {
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    }
+#else
+    (void)pixels;
+    (void)size;
+#endif
 }

@@ -1,5 +1,5 @@
-// The atlas reader's pixel work: the file stores blue, green, red (, alpha), the texture takes
-// red, green, blue (, alpha). Both functions write only inside the bytes they are given.
+// The atlas reader's pixel memory and pixel work: the file stores blue, green, red (, alpha), the
+// texture takes red, green, blue (, alpha). The functions touch only the bytes they are given.
 #pragma once
 
 #include <cstddef>
@@ -13,3 +13,6 @@ void exchangeBlueAndRed(unsigned char* pixels, size_t size, uint32_t bytesPerPix
 // (, alpha) from out on: count x bytesPerPixel bytes.
 void fillRunPixels(unsigned char* out, const unsigned char* stored, uint32_t count,
                    uint32_t bytesPerPixel);
+
+// Advises the kernel to back the fresh pixel memory with huge pages (Linux; elsewhere nothing).
+void adviseHugePages(unsigned char* pixels, size_t size);

@@ -17,10 +17,6 @@
 #include <cstring>
 #include <iterator>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 AtlasImage atlasImage;
 
 namespace {
@@ -112,22 +108,6 @@ bool failAndRelease(TgaFailure failure, AtlasImage& image, std::FILE* file) {
     std::free(image.pixels);
     image.pixels = nullptr;
     return false;
-}
-
-// A fresh buffer costs a page fault per 4 KiB on first touch; on 2 MiB pages it costs far fewer.
-// Only whole 2 MiB pages inside the buffer are advised, so nothing outside it changes.
-void adviseHugePages(unsigned char* pixels, size_t size) {
-#if defined(__linux__)
-    constexpr uintptr_t hugePage = uintptr_t{2} << 20;
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(pixels) + hugePage - 1) & ~(hugePage - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(pixels) + size) & ~(hugePage - 1);
-    if (begin < end) {
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-    }
-#else
-    (void)pixels;
-    (void)size;
-#endif
 }
 
 // The start both body readers share: the size and depth fields, their checks and the allocation.

@@ -1,26 +1,33 @@
-// The atlas reader against stb_image on the same files in the same run: the shipped atlas (when
-// the build has made it) and four 4096 x 4096 images made here, type 2 and type 10 at 24 and 32
-// bits. Both read from the page cache. The made images store their top row first, so stb_image
-// decodes without flipping: both readers do the same work. Prints ours / stb_image per file.
+// The atlas reader against stb_image and against two floors, on the same files in the same run,
+// round by round: the shipped atlas (and a copy of it that stores its top row first) and four
+// 4096 x 4096 images made here, type 2 and type 10 at 24 and 32 bits, all read from the page
+// cache. The floors: reading the file into a fresh buffer (what an uncompressed read cannot
+// beat) and writing every byte of a fresh buffer of the image's size (what no decoder can beat).
+// Each is measured cold (fresh buffers, first-touch page faults, as at start-up) and warm
+// (buffers reused). usage: reader_bench [ROUNDS]
 #include "atlas/atlas_image.h"
-#include "bench/ratio_reporter.h"
+#include "atlas/tga_pixels.h"
+#include "bench/interleaved_rounds.h"
 #include "bench/scratch_folder.h"
 #include "shell/alert.h"
 #include "tests/support/tga_files.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <stb_image.h>
-#include <unistd.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
-// A failed load is reported by the benchmark that made it.
+// A failed load is reported by the run that made it.
 void showAlert(const char* text, const char* caption) {
     std::fprintf(stderr, "reader_bench: %s: %s\n", caption, text);
 }
@@ -32,6 +39,8 @@ constexpr int side = 4096;
 struct BenchFile {
     std::string name;
     std::string path;
+    bool compressed;
+    uint64_t imageSize; // bytes of decoded pixels
 };
 
 // Flat areas with soft edges and fine detail, roughly as instrument artwork compresses: blocks of
@@ -70,76 +79,159 @@ void writeTga(const std::string& path, int type, int bits, const std::vector<uin
               static_cast<std::streamsize>(body.size()));
 }
 
-std::vector<BenchFile> makeFiles(const std::filesystem::path& folder) {
-    std::vector<BenchFile> files;
-#ifdef LUMORA_ATLAS_PATH
-    if (std::filesystem::exists(LUMORA_ATLAS_PATH)) {
-        files.push_back({"shipped_atlas", LUMORA_ATLAS_PATH});
-    } else {
+// The shipped atlas stores its bottom row first, which stb_image flips and we do not; a copy
+// whose descriptor says top row first lets both do the same work, and is the one compared.
+void addShippedAtlas(const std::filesystem::path& folder, std::vector<BenchFile>& files) {
+    std::ifstream in(LUMORA_ATLAS_PATH, std::ios::binary);
+    std::vector<uint8_t> atlas{std::istreambuf_iterator<char>(in), {}};
+    if (atlas.size() < 18) {
         std::fprintf(stderr, "reader_bench: no shipped atlas at %s (build the art target)\n",
                      LUMORA_ATLAS_PATH);
+        return;
     }
-#endif
+    const uint64_t imageSize =
+        uint64_t{atlas[12] + 256u * atlas[13]} * (atlas[14] + 256u * atlas[15]) * (atlas[16] / 8);
+    files.push_back({"atlas_bottom_first", LUMORA_ATLAS_PATH, atlas[2] == 10, imageSize});
+    atlas[17] |= 0x20;
+    const std::string copy = (folder / "atlas_top_first.tga").string();
+    std::ofstream(copy, std::ios::binary)
+        .write(reinterpret_cast<const char*>(atlas.data()),
+               static_cast<std::streamsize>(atlas.size()));
+    files.push_back({"atlas_top_first", copy, atlas[2] == 10, imageSize});
+}
+
+std::vector<BenchFile> makeFiles(const std::filesystem::path& folder) {
+    std::vector<BenchFile> files;
+    addShippedAtlas(folder, files);
     for (const int bits : {24, 32}) {
         const std::vector<uint8_t> picture = makePicture(bits / 8);
         const std::string stem = (folder / ("made_" + std::to_string(bits))).string();
         writeTga(stem + "_type2.tga", 2, bits, picture);
         writeTga(stem + "_type10.tga", 10, bits, hosttest::rleBody(picture, bits / 8));
-        files.push_back({"type2_" + std::to_string(bits) + "bit", stem + "_type2.tga"});
-        files.push_back({"type10_" + std::to_string(bits) + "bit", stem + "_type10.tga"});
+        const uint64_t imageSize = uint64_t{side} * side * (bits / 8);
+        files.push_back(
+            {"type2_" + std::to_string(bits) + "bit", stem + "_type2.tga", false, imageSize});
+        files.push_back(
+            {"type10_" + std::to_string(bits) + "bit", stem + "_type10.tga", true, imageSize});
     }
     return files;
 }
 
-void benchOurs(benchmark::State& state, const std::string& path) {
-    for (auto _ : state) {
-        AtlasImage image;
-        if (!loadAtlasTga(image, path.c_str())) {
-            state.SkipWithError("loadAtlasTga failed");
-            break;
-        }
-        benchmark::DoNotOptimize(image.pixels);
-        std::free(image.pixels);
+// ---- the contenders, each one load of a file -------------------------------------------------
+
+void loadOurs(const BenchFile& file) {
+    AtlasImage image;
+    if (!loadAtlasTga(image, file.path.c_str())) {
+        std::fprintf(stderr, "reader_bench: loadAtlasTga failed on %s\n", file.path.c_str());
+        std::exit(1);
+    }
+    benchmark::DoNotOptimize(image.pixels);
+    std::free(image.pixels);
+}
+
+void loadStb(const BenchFile& file) {
+    int width = 0;
+    int height = 0;
+    int components = 0;
+    stbi_uc* pixels = stbi_load(file.path.c_str(), &width, &height, &components, 0);
+    if (pixels == nullptr) {
+        std::fprintf(stderr, "reader_bench: stb_image: %s\n", stbi_failure_reason());
+        std::exit(1);
+    }
+    benchmark::DoNotOptimize(pixels);
+    stbi_image_free(pixels);
+}
+
+// The floor of an uncompressed read: the header, then the rest of the file in one request into a
+// fresh buffer, advised as ours is. (Read whole in one request, the file lands 16 bytes past a
+// page start while the page cache holds it page-aligned, a placement this machine copies at a
+// third of the speed: that floor would flatter us.)
+void readIntoFreshBuffer(const BenchFile& file) {
+    std::FILE* in = std::fopen(file.path.c_str(), "rb");
+    unsigned char header[18];
+    const size_t size = std::filesystem::file_size(file.path) - sizeof header;
+    auto* bytes = static_cast<unsigned char*>(std::malloc(size));
+    if (in == nullptr || bytes == nullptr || std::fread(header, 1, sizeof header, in) != 18) {
+        std::fprintf(stderr, "reader_bench: cannot read %s\n", file.path.c_str());
+        std::exit(1);
+    }
+    adviseHugePages(bytes, size);
+    if (std::fread(bytes, 1, size, in) != size) {
+        std::fprintf(stderr, "reader_bench: cannot read %s\n", file.path.c_str());
+        std::exit(1);
+    }
+    std::fclose(in);
+    benchmark::DoNotOptimize(bytes);
+    std::free(bytes);
+}
+
+// The floor of any decoder: writing every byte of a fresh output buffer of the image's size.
+void touchFreshBuffer(const BenchFile& file) {
+    const size_t size = static_cast<size_t>(file.imageSize);
+    auto* bytes = static_cast<unsigned char*>(std::malloc(size));
+    if (bytes == nullptr) {
+        std::exit(1);
+    }
+    adviseHugePages(bytes, size);
+    std::memset(bytes, 0, size);
+    benchmark::DoNotOptimize(bytes);
+    benchmark::ClobberMemory();
+    std::free(bytes);
+}
+
+// ---- the runs -------------------------------------------------------------------------------
+
+// Cold: every buffer of 64 KiB or more is a fresh mapping, faulted in page by page as at start-up.
+// Warm: nothing is mapped or given back, so each load reuses pages the previous one faulted in.
+void setAllocatorMode(bool cold) {
+    if (cold) {
+        mallopt(M_MMAP_MAX, 65536);
+        mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    } else {
+        mallopt(M_MMAP_MAX, 0);
+        mallopt(M_TRIM_THRESHOLD, INT_MAX);
     }
 }
 
-void benchStb(benchmark::State& state, const std::string& path) {
-    for (auto _ : state) {
-        int w = 0;
-        int h = 0;
-        int n = 0;
-        stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &n, 0);
-        if (pixels == nullptr) {
-            state.SkipWithError(stbi_failure_reason());
-            break;
-        }
-        benchmark::DoNotOptimize(pixels);
-        stbi_image_free(pixels);
-    }
+void measureFile(const BenchFile& file, bool cold, int rounds) {
+    const std::vector<benchsupport::Timed> timed = benchsupport::timeInterleaved(
+        {
+            {"ours", [&file] { loadOurs(file); }},
+            {"stb_image", [&file] { loadStb(file); }},
+            {"read floor", [&file] { readIntoFreshBuffer(file); }},
+            {"touch floor", [&file] { touchFreshBuffer(file); }},
+        },
+        rounds, 1);
+    const double ours = timed[0].medianSeconds;
+    std::printf("%-5s %-19s %8.2f %9.2f %8.2f %8.2f   %6.2f %8.2f %8.2f\n", cold ? "cold" : "warm",
+                file.name.c_str(), ours * 1e3, timed[1].medianSeconds * 1e3,
+                timed[2].medianSeconds * 1e3, timed[3].medianSeconds * 1e3,
+                ours / timed[1].medianSeconds, ours / timed[2].medianSeconds,
+                ours / timed[3].medianSeconds);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 15;
+    if (rounds < 1) {
+        std::fprintf(stderr, "usage: reader_bench [ROUNDS]\n");
+        return 2;
+    }
     const std::filesystem::path folder = benchsupport::makeScratchFolder("reader");
     const std::vector<BenchFile> files = makeFiles(folder);
-    for (const BenchFile& file : files) {
-        benchmark::RegisterBenchmark(("read/ours/" + file.name).c_str(), benchOurs, file.path)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("read/stb_image/" + file.name).c_str(), benchStb, file.path)
-            ->Unit(benchmark::kMillisecond);
-    }
-    benchsupport::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nours / stb_image (target <= 1.0):\n");
-    for (const BenchFile& file : files) {
-        const auto ours = reporter.seconds.find("read/ours/" + file.name);
-        const auto stb = reporter.seconds.find("read/stb_image/" + file.name);
-        if (ours != reporter.seconds.end() && stb != reporter.seconds.end()) {
-            std::printf("  %-16s %.2f\n", file.name.c_str(), ours->second / stb->second);
+    std::printf("median of %d interleaved rounds, ms per load; targets: ours / stb_image <= 0.3 "
+                "(atlas: the top-first copy), type 2 ours / read floor <= 1.5, type 10 ours / "
+                "touch floor <= 2\n\n",
+                rounds);
+    std::printf("%-5s %-19s %8s %9s %8s %8s   %6s %8s %8s\n", "", "file", "ours", "stb_image",
+                "read", "touch", "/stb", "/read", "/touch");
+    for (const bool cold : {true, false}) {
+        setAllocatorMode(cold);
+        for (const BenchFile& file : files) {
+            measureFile(file, cold, rounds);
         }
     }
-    benchmark::Shutdown();
     return 0;
 }
