@@ -114,11 +114,30 @@ void exchangeBlueAndRed(unsigned char* pixels, size_t size, uint32_t bytesPerPix
     exchangeBlueAndRedPiece(pixels, end, bytesPerPixel);
 }
 
+// A short packet pixel by pixel; a longer one copied whole, then exchanged in place.
+void copyExchangingBlueAndRed(unsigned char* out, const unsigned char* in, size_t size,
+                              uint32_t bytesPerPixel) {
+    if (size > 64) {
+        std::memcpy(out, in, size);
+        exchangeBlueAndRed(out, size, bytesPerPixel);
+        return;
+    }
+    for (size_t at = 0; at < size; at += bytesPerPixel) {
+        out[at] = in[at + 2];
+        out[at + 1] = in[at + 1];
+        out[at + 2] = in[at];
+        if (bytesPerPixel == 4) {
+            out[at + 3] = in[at + 3];
+        }
+    }
+}
+
 // Sixteen-byte stores of a pattern of whole pixels and the start of the next (four pixels at 32
-// bits, five and a byte at 24), stepping by the whole pixels; the last bytes from the same
-// pattern, which starts on a pixel.
+// bits, five and a byte at 24), stepping by the whole pixels. Where the pixel memory goes on for
+// 16 bytes past the run the last store may run over: later packets store those pixels. Otherwise
+// the last bytes come from the same pattern, which starts on a pixel.
 void fillRunPixels(unsigned char* out, const unsigned char* stored, uint32_t count,
-                   uint32_t bytesPerPixel) {
+                   uint32_t bytesPerPixel, uint64_t room) {
     const unsigned char pixel[4] = {stored[2], stored[1], stored[0],
                                     bytesPerPixel == 4 ? stored[3] : stored[2]};
     unsigned char pattern[20];
@@ -128,6 +147,12 @@ void fillRunPixels(unsigned char* out, const unsigned char* stored, uint32_t cou
     const size_t size = size_t{count} * bytesPerPixel;
     const size_t step = 16 - 16 % bytesPerPixel;
     size_t at = 0;
+    if (room >= size + 16) {
+        for (; at < size; at += step) {
+            std::memcpy(out + at, pattern, 16);
+        }
+        return;
+    }
     for (; at + 16 <= size; at += step) {
         std::memcpy(out + at, pattern, 16);
     }

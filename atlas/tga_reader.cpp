@@ -159,13 +159,14 @@ size_t bufferRlePacket(std::FILE* file) {
     return tga.rleBufferFill;
 }
 
-// A raw packet of count pixels, complete of them in the file, remaining still to store. Pixel by
-// pixel the reader reads a pixel, then checks the count: so the first pixel that cannot be read
-// fails before the first one too many is refused. Returns true and sets failure otherwise.
-bool findRawPacketFailure(uint32_t count, size_t complete, uint64_t remaining,
+// A raw packet of count pixels, with available bytes of it in the file and remaining pixels
+// still to store. Pixel by pixel the reader reads a pixel, then checks the count: so the first
+// pixel that cannot be read fails before the first one too many is refused. Returns true and
+// sets failure if the packet fails.
+bool findRawPacketFailure(uint32_t count, size_t available, uint64_t remaining,
                           TgaFailure& failure) {
     const uint64_t readBeforeDecision = count <= remaining ? count : remaining + 1;
-    if (complete < readBeforeDecision) {
+    if (available < readBeforeDecision * tga.bytesPerPixel) {
         failure = TgaFailure::readImageData;
         return true;
     }
@@ -177,9 +178,9 @@ bool findRawPacketFailure(uint32_t count, size_t complete, uint64_t remaining,
 }
 
 // The same for a run packet: its one pixel is read first, then the count is checked.
-bool findRunPacketFailure(uint32_t count, size_t complete, uint64_t remaining,
+bool findRunPacketFailure(uint32_t count, size_t available, uint64_t remaining,
                           TgaFailure& failure) {
-    if (complete < 1) {
+    if (available < tga.bytesPerPixel) {
         failure = TgaFailure::readRunPixel;
         return true;
     }
@@ -190,30 +191,29 @@ bool findRunPacketFailure(uint32_t count, size_t complete, uint64_t remaining,
     return false;
 }
 
-// Stores one packet that starts at rleBufferNext, with readable bytes there (at least 1).
-// Returns the pixels stored, or 0 with the failure set.
+// Stores one packet that starts at rleBufferNext, with readable bytes there (at least 1), at out,
+// where remaining pixels of the image are still to store. Returns the pixels stored, or 0 with
+// the failure set.
 uint32_t storeRlePacket(unsigned char* out, size_t readable, uint64_t remaining,
                         TgaFailure& failure) {
     const uint32_t bytesPerPixel = tga.bytesPerPixel;
     const unsigned char* packet = tga.rleBuffer + tga.rleBufferNext;
     const uint32_t header = packet[0];
-    const size_t complete = (readable - 1) / bytesPerPixel;
     if (header < 128) {
         const uint32_t count = header + 1;
-        if (findRawPacketFailure(count, complete, remaining, failure)) {
+        if (findRawPacketFailure(count, readable - 1, remaining, failure)) {
             return 0;
         }
         const size_t size = size_t{count} * bytesPerPixel;
-        std::memcpy(out, packet + 1, size);
-        exchangeBlueAndRed(out, size, bytesPerPixel);
+        copyExchangingBlueAndRed(out, packet + 1, size, bytesPerPixel);
         tga.rleBufferNext += 1 + size;
         return count;
     }
     const uint32_t count = header - 127;
-    if (findRunPacketFailure(count, complete, remaining, failure)) {
+    if (findRunPacketFailure(count, readable - 1, remaining, failure)) {
         return 0;
     }
-    fillRunPixels(out, packet + 1, count, bytesPerPixel);
+    fillRunPixels(out, packet + 1, count, bytesPerPixel, remaining * bytesPerPixel);
     tga.rleBufferNext += 1 + bytesPerPixel;
     return count;
 }
