@@ -60,11 +60,11 @@ bool measurePanel(void* floorLibrary, bool glass, int rounds) {
     const std::vector<benchsupport::Timed> timed = benchsupport::timeInterleaved(
         {{"draw callback", drawCallback}, {"fair floor", drawFloor}}, rounds, batch);
     std::printf("%-6s %5lld GL + %3lld host calls   frame %7.0f ns   fair floor %7.0f ns   "
-                "frame / floor %.2f (fastest rounds %.2f)\n",
+                "frame / floor: of medians %.2f, round by round %.2f\n",
                 panel, static_cast<long long>(made.gl), static_cast<long long>(made.host),
                 timed[0].medianSeconds * 1e9, timed[1].medianSeconds * 1e9,
                 timed[0].medianSeconds / timed[1].medianSeconds,
-                timed[0].fastestSeconds / timed[1].fastestSeconds);
+                benchsupport::medianRoundRatio(timed[0], timed[1]));
     simhost::setRecording(true);
     posed.module.stop();
     return true;
