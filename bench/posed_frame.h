@@ -26,7 +26,7 @@ inline PosedFrame startPosedFrame(const char* modulePath, bool glass) {
     PosedFrame posed;
     simhost::reset();
     simhost::defineSimulatorDatarefs();
-    simhost::setElapsedTime(60.0f); // past the splash
+    simhost::setElapsedTime(60.0f); // the flight loaded
     posed.module = simhost::loadModule(modulePath);
     if (!posed.module.loaded() || posed.module.start() != 1) {
         posed.error = "cannot start the module: " + posed.module.error();
@@ -40,7 +40,9 @@ inline PosedFrame startPosedFrame(const char* modulePath, bool glass) {
     }
     posed.window = simhost::windows().at(0);
     posed.info = *simhost::window(posed.window);
-    drawPosedFrame(posed); // settles the window's placement
+    // Settles the window's placement and starts the splash's ten seconds, then passes them.
+    drawPosedFrame(posed);
+    simhost::setElapsedTime(70.0f);
     return posed;
 }
 
