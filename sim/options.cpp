@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 namespace sim {
@@ -37,7 +38,7 @@ bool parsePort(const std::string& text, int lowest, int& port) {
 // HOST, HOST:PORT, or [IPV6]:PORT, as --connect takes it.
 bool parseAddress(const std::string& text, Options& options) {
     std::string host = text;
-    std::string port;
+    std::optional<std::string> port;
     if (text.front() == '[') {
         size_t close = text.find(']');
         if (close == std::string::npos || (close + 1 < text.size() && text[close + 1] != ':')) {
@@ -46,7 +47,9 @@ bool parseAddress(const std::string& text, Options& options) {
             return false;
         }
         host = text.substr(1, close - 1);
-        port = close + 1 < text.size() ? text.substr(close + 2) : "";
+        if (close + 1 < text.size()) {
+            port = text.substr(close + 2);
+        }
     } else if (size_t colon = text.rfind(':');
                colon != std::string::npos && text.find(':') == colon) {
         host = text.substr(0, colon);
@@ -59,7 +62,7 @@ bool parseAddress(const std::string& text, Options& options) {
     }
     options.liveHost = host;
     options.livePort = rref::defaultPort;
-    return port.empty() || parsePort(port, 1, options.livePort);
+    return !port || parsePort(*port, 1, options.livePort);
 }
 
 } // namespace
