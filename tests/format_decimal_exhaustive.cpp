@@ -1,5 +1,5 @@
-// formatDecimal against snprintf for every 32-bit value, on six threads: run by hand
-// (build/default/tests/format_decimal_exhaustive); the suite's format_decimal_test checks a
+// formatDecimal against snprintf for every 32-bit value, on six threads (about seven minutes): run
+// by hand (build/default/tests/format_decimal_exhaustive); the suite's format_decimal_test checks a
 // bounded set.
 #include "tests/support/format_decimal_check.h"
 

@@ -2,7 +2,7 @@
 // snprintf; this holds every byte to what snprintf writes. In the suite: every value up to a
 // million either side of zero, every value within two thousand of each change of digit count and
 // of both ends of the 32-bit range, and 200,000 values spread over all of it. By hand,
-// format_decimal_exhaustive compares all 2^32 values (about a minute on six threads).
+// format_decimal_exhaustive compares all 2^32 values (about seven minutes on six threads).
 #include "tests/support/format_decimal_check.h"
 
 #include <gtest/gtest.h>
