@@ -10,6 +10,7 @@
 #
 # --out       the profile to write (default sim/flights/bikf-ils-10.csv)
 # --rate      rows a second of the profile's continuous values (default 4)
+# --time-limit  seconds before the whole run gives up (default 1500)
 # --keep DIR  work in DIR and keep it: FlightGear's log, the raw recording, the marks
 # --fg-home   FlightGear's own folder (default: inside the work folder; keeping one saves the
 #             navigation cache FlightGear builds on its first start, about half a minute)
@@ -29,7 +30,7 @@ while [ "$#" -gt 0 ]; do
     --time-limit) limit=$2; shift 2 ;;
     --keep) keep=$2; shift 2 ;;
     --fg-home) fg_home=$2; shift 2 ;;
-    -h|--help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"; exit 0 ;;
     *) echo "record-flight: unknown argument '$1' (--help)" >&2; exit 1 ;;
     esac
 done
@@ -37,13 +38,14 @@ done
 say() { echo "record-flight: $*" >&2; }
 
 if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null ||
-    ! [ -x /usr/games/fgfs ]; then
+    ! [ -x /usr/games/fgfs ] || ! command -v cmake >/dev/null; then
     if [ "$(id -u)" -ne 0 ]; then
-        say "FlightGear, Xvfb and xdotool are needed: run scripts/install-deps.sh flightgear as root"
+        say "FlightGear, Xvfb, xdotool and the build's packages are needed:"
+        say "run scripts/install-deps.sh core flightgear as root"
         exit 2
     fi
-    say "installing FlightGear (about 1.8 GB to download)"
-    bash scripts/install-deps.sh flightgear
+    say "installing the build's packages and FlightGear (about 1.8 GB to download)"
+    bash scripts/install-deps.sh core flightgear
 fi
 
 cmake --preset default >/dev/null
