@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -28,13 +29,22 @@ Exit status: 0 written; 1 a bad command line, recording or marks file; 2 a file 
 read or written.)");
 }
 
-bool parseSeconds(std::string_view text, double& value) {
+bool parseNumber(std::string_view text, double lowest, double highest, double& value) {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() && std::isfinite(value) &&
-           value >= 0 && value <= 1e6;
+           value >= lowest && value <= highest;
 }
 
+bool parseSeconds(std::string_view text, double& value) {
+    return parseNumber(text, 0, 1e6, value);
+}
+
+// A regular file's contents; a folder or a missing file cannot be read.
 bool readFile(const std::string& path, std::string& text) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return false;
@@ -93,14 +103,16 @@ int main(int argc, char** argv) {
         if (takesValue && i + 1 >= argc) {
             return fail(std::string(argument) + " needs a value", 1);
         }
-        if (argument == "--rate" || argument == "--from" || argument == "--to") {
-            double value = 0;
-            if (!parseSeconds(argv[++i], value)) {
-                return fail(std::string(argument) + " needs a number from 0 to 1000000", 1);
+        if (argument == "--rate") {
+            if (!parseNumber(argv[++i], 0.001, 1000, options.rate)) {
+                return fail("--rate needs a number of rows a second from 0.001 to 1000", 1);
             }
-            (argument == "--rate"   ? options.rate
-             : argument == "--from" ? options.from
-                                    : options.to) = value;
+        } else if (argument == "--from" || argument == "--to") {
+            double& value = argument == "--from" ? options.from : options.to;
+            if (!parseSeconds(argv[++i], value)) {
+                return fail(std::string(argument) + " needs a number of seconds from 0 to 1000000",
+                            1);
+            }
         } else if (argument == "--marks") {
             marksPath = argv[++i];
         } else if (argument == "--header") {
@@ -116,13 +128,13 @@ int main(int argc, char** argv) {
     }
     std::string recording;
     if (!readFile(files[0], recording)) {
-        return fail("cannot read " + files[0], 2);
+        return fail("cannot read " + files[0] + " (not a readable file)", 2);
     }
     std::string error;
     if (!marksPath.empty()) {
         std::string marks;
         if (!readFile(marksPath, marks)) {
-            return fail("cannot read " + marksPath, 2);
+            return fail("cannot read " + marksPath + " (not a readable file)", 2);
         }
         if (!parseMarks(marks, marksPath, options.marks, error)) {
             return fail(error, 1);

@@ -7,10 +7,12 @@
 #include "sim/flightgear_profile.h"
 #include "sim/flightgear_protocol.h"
 #include "sim/profile.h"
+#include "sim/tests/process.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <regex>
@@ -417,6 +419,57 @@ TEST(FlightGearRecording, SaysWhichLineIsWrong) {
         EXPECT_FALSE(recordingToProfile(c.recording, "rec.csv", c.options, profile, error));
         EXPECT_EQ(error, c.error);
     }
+}
+
+// The converter's command line: each problem a message and its exit status, a good recording a
+// profile lumora-sim reads.
+TEST(FlightGearProfileTool, ConvertsARecordingAndRefusesWhatItCannotUse) {
+    namespace fs = std::filesystem;
+    fs::path work = fs::path(LUMORA_FLIGHTGEAR_TEST_OUT);
+    fs::create_directories(work);
+    std::string good = (work / "recording.csv").string();
+    std::ofstream(good) << recording({{{1, "50"}, {2, "60"}}, {{1, "51"}, {2, "61"}}});
+    std::string marks = (work / "marks.csv").string();
+    std::ofstream(marks) << "50.5,Half way\n";
+    std::string badMarks = (work / "bad-marks.csv").string();
+    std::ofstream(badMarks) << "Half way\n";
+    std::string out = (work / "profile.csv").string();
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{good}, 1, "expected a recording and a profile to write"},
+        {{"--rate", "0", good, out},
+         1,
+         "--rate needs a number of rows a second from 0.001 to 1000"},
+        {{"--rate", "1e9", good, out}, 1, "--rate needs a number"},
+        {{"--from", "-1", good, out}, 1, "--from needs a number of seconds from 0 to 1000000"},
+        {{"--to"}, 1, "--to needs a value"},
+        {{"--speed", "2", good, out}, 1, "unknown option --speed"},
+        {{work.string(), out}, 2, "cannot read " + work.string() + " (not a readable file)"},
+        {{(work / "missing.csv").string(), out}, 2, "not a readable file"},
+        {{"--marks", work.string(), good, out}, 2, "not a readable file"},
+        {{"--marks", badMarks, good, out}, 1, badMarks + ":1: expected TIME,CAPTION"},
+        {{good, (work / "no-such-folder" / "p.csv").string()}, 2, "cannot write"},
+        {{"--marks", marks, good, out}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = {LUMORA_FLIGHTGEAR_PROFILE_EXE};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        test::Finished run = test::runProgram(arguments);
+        EXPECT_EQ(run.status, c.status) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    }
+    std::ifstream in(out);
+    std::stringstream text;
+    text << in.rdbuf();
+    ParseResult parsed = parseProfile(text.str(), out);
+    ASSERT_TRUE(parsed.ok) << parsed.error.text();
+    ASSERT_EQ(parsed.profile.marks.size(), 1u);
+    EXPECT_EQ(parsed.profile.marks[0].time, 0.5);
+    EXPECT_EQ(parsed.profile.endTime, 1);
 }
 
 } // namespace
