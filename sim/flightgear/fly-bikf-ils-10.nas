@@ -90,14 +90,22 @@ var handFly = func(pitchTarget, dt) {
     setprop("/controls/flight/rudder", clamp(0.08 * yaw, -1, 1));
 };
 
+# When each lamp began to light on its latest passage: a lamp dark for 10 s has been left behind,
+# and its next lighting is a new passage (the outer marker is crossed outbound as well).
 var lampsSeen = {};
+var lampsLast = {};
 var watchLamps = func {
+    var approach = phase == "intercept" or phase == "localiser" or phase == "glideslope"
+                   or phase == "final";
     foreach (var lamp; ["outer", "middle", "inner"]) {
-        if (getprop("/instrumentation/marker-beacon/" ~ lamp) and !contains(lampsSeen, lamp)) {
+        if (!getprop("/instrumentation/marker-beacon/" ~ lamp)) continue;
+        if (!contains(lampsLast, lamp) or now() - lampsLast[lamp] > 10) {
             lampsSeen[lamp] = now();
-            mark(lamp == "outer" ? "Outer marker" : lamp == "middle" ? "Middle marker"
-                                                                     : "Inner marker");
+            var name = lamp == "outer" ? "Outer marker" : lamp == "middle" ? "Middle marker"
+                                                                           : "Inner marker";
+            mark(approach ? name : "Over the " ~ string.lc(name) ~ ", outbound");
         }
+        lampsLast[lamp] = now();
     }
 };
 
