@@ -33,6 +33,14 @@ Module::~Module() {
     unload();
 }
 
+void Module::forgetEntryPoints() {
+    startEntry = nullptr;
+    stopEntry = nullptr;
+    enableEntry = nullptr;
+    disableEntry = nullptr;
+    receiveMessageEntry = nullptr;
+}
+
 int Module::start() {
     std::memset(nameBuffer, 0, sizeof nameBuffer);
     std::memset(signatureBuffer, 0, sizeof signatureBuffer);

@@ -39,7 +39,8 @@ public:
 
 private:
     friend Module loadModule(const std::string& path);
-    void unload();
+    void unload(); // per platform
+    void forgetEntryPoints();
 
     void* handle = nullptr;
     std::string loadError;

@@ -186,11 +186,7 @@ void Module::unload() {
         dlclose(handle);
     }
     handle = nullptr;
-    startEntry = nullptr;
-    stopEntry = nullptr;
-    enableEntry = nullptr;
-    disableEntry = nullptr;
-    receiveMessageEntry = nullptr;
+    forgetEntryPoints();
 }
 
 } // namespace simhost

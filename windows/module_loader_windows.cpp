@@ -33,11 +33,7 @@ void Module::unload() {
     FreeLibrary(static_cast<HMODULE>(handle));
     DeleteFileA(copy);
     handle = nullptr;
-    startEntry = nullptr;
-    stopEntry = nullptr;
-    enableEntry = nullptr;
-    disableEntry = nullptr;
-    receiveMessageEntry = nullptr;
+    forgetEntryPoints();
 }
 
 Module loadModule(const std::string& path) {
