@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -114,16 +113,14 @@ protected:
 
     // The headless previewer's picture of the profile at this moment matches the screenshot.
     void expectSameAsHeadless(const Image& shot, const std::string& profileText, double at,
-                              const std::string& name,
-                              const std::vector<std::string>& environment = {}) {
+                              const std::string& name) {
         fs::path profile = work / (name + ".csv");
         std::ofstream(profile) << profileText;
         fs::path headlessPath = work / name;
         test::Finished headless =
             test::runProgram({LUMORA_SIM_EXE, "--quiet", "--xplane", LUMORA_SIM_XPLANE, "--profile",
                               profile.string(), "--fps", "4", "--at", std::to_string(at), "--out",
-                              headlessPath.string()},
-                             environment);
+                              headlessPath.string()});
         ASSERT_EQ(headless.status, 0) << headless.output;
         Image expected;
         std::string error;
@@ -253,15 +250,7 @@ TEST_F(WindowTest, ThePanelShowsASimulatorsLastValuesLive) {
     simulator.send(malformed);
     simulator.send(test::rrefAnswer({{airspeedIndex, 105.0f}}));
     EXPECT_EQ(askGeometry(), "panel window: left 0 top 320 right 475 bottom 0 (475 x 320)");
-    // This headless run goes without the leak checker: GCC 12's LeakSanitizer reads the bounds
-    // of a thread-local block 16 bytes into a page (LLVM's, which Mesa loads) from the allocator's
-    // header before it, and with this test's paths it lands there and the checker crashes
-    // ("Tracer caught signal 11"). Every other lumora-sim run is still checked.
-    const char* sanitizer = std::getenv("ASAN_OPTIONS");
-    const std::string noLeakCheck =
-        "ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") + ":detect_leaks=0";
-    expectSameAsHeadless(screenshot("live.png"), steadyFlight, 12, "live-expected.png",
-                         {noLeakCheck});
+    expectSameAsHeadless(screenshot("live.png"), steadyFlight, 12, "live-expected.png");
 
     // Quitting ends every subscription.
     xdo({"key", "Escape"});
