@@ -52,9 +52,25 @@ constexpr DigitFont baroFont = {regionBaroFont, 5, 7, 7.0f};
 constexpr DigitFont smallFont = {regionSmallFont, 3, 5, 4.0f};
 constexpr DigitFont mediumFont = {regionMediumFont, 5, 9, 6.0f};
 
+// The panel-relative coordinate whose window pixel edge lies nearest p, along an axis whose
+// panel origin is `origin`: formed in double, where the product and the rounding are exact
+// enough, then rounded once to single precision.
+float onWholePixel(float p, int origin) {
+    const double scale = static_cast<double>(panelState.scale);
+    if (!(scale > 0.0)) {
+        return p;
+    }
+    const double window = scale * (static_cast<double>(origin) + static_cast<double>(p));
+    return static_cast<float>(std::floor(window + 0.5) / scale - static_cast<double>(origin));
+}
+
+enum class Placement { asGiven, onWholePixels };
+
 // Digits take their glyph cell; every other character leaves its cell empty but still advances.
-void drawText(const DigitFont& font, float x, float y) {
+void drawText(const DigitFont& font, float x, float y, Placement placement = Placement::asGiven) {
     const AtlasRegion& cell = atlasRegions[font.glyphs];
+    const bool snapped = placement == Placement::onWholePixels;
+    const float glyphY = snapped ? onWholePixel(y, panelState.y) : y;
     float pen = x;
     for (size_t i = 0; i < textBufferSize && textBuffer[i] != '\0'; ++i) {
         const char c = textBuffer[i];
@@ -62,8 +78,8 @@ void drawText(const DigitFont& font, float x, float y) {
             const int k = c - '0';
             const int ds = k * cell.stepS;
             const int dt = k * cell.stepT;
-            drawAtlasQuad(pen, y, font.quadWidth, font.quadHeight,
-                          atlasUnit(static_cast<float>(cell.s0 + ds)),
+            drawAtlasQuad(snapped ? onWholePixel(pen, panelState.x) : pen, glyphY, font.quadWidth,
+                          font.quadHeight, atlasUnit(static_cast<float>(cell.s0 + ds)),
                           atlasUnit(static_cast<float>(cell.t0 + dt)),
                           atlasUnit(static_cast<float>(cell.s1 + ds)),
                           atlasUnit(static_cast<float>(cell.t1 + dt)));
@@ -87,6 +103,12 @@ void drawSmallDigits(float x, float y) {
     bindAtlas();
     glEnable(GL_TEXTURE_2D);
     drawText(smallFont, x, y);
+}
+
+void drawSmallDigitsOnWholePixels(float x, float y) {
+    bindAtlas();
+    glEnable(GL_TEXTURE_2D);
+    drawText(smallFont, x, y, Placement::onWholePixels);
 }
 
 void drawMediumDigits(float x, float y) {

@@ -17,6 +17,10 @@ void bindAtlas();
 
 void drawBaroDigits(float x, float y);
 void drawSmallDigits(float x, float y);
+// The same, each glyph's corner moved to the nearest whole pixel of the window (at most half a
+// pixel each way), so that a figure three texels wide is drawn texel for texel wherever the text
+// stands: between pixels the linear filter would blur it past reading.
+void drawSmallDigitsOnWholePixels(float x, float y);
 void drawMediumDigits(float x, float y);
 
 // Rotated by theta degrees (counter-clockwise) about the panel-relative pivot (px, py): push,
