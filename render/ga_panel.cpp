@@ -119,9 +119,11 @@ PanelFrame readGaFrame() {
 using C = Condition;
 using G = Group;
 using M = Move;
+using L = Light;
 
 // In drawing order, a later sprite over an earlier one; the barometer digits come between the
-// two tables. The stall lamp's two rows stretch their regions sideways.
+// two tables. The stall lamp's two rows stretch their regions sideways. The lit lamps shine in
+// their own light; their bases are instruments.
 constexpr SpriteRow gaRowsToAltimeterFace[] = {
     // region, x, y, w, h, condition, group, move
     {regionGaAttitudeBall, 172, 184, 128, 100, C::always, G::gaAttitude, M::ballScroll},
@@ -135,7 +137,7 @@ constexpr SpriteRow gaRowsToAltimeterFace[] = {
 };
 
 constexpr SpriteRow gaRowsFromAltimeterHands[] = {
-    // region, x, y, w, h, condition, group, move
+    // region, x, y, w, h, condition, group, move, light
     {regionGaAltimeterShortHand, 386, 209, 10, 56, C::always, G::gaShortHand, M::none},
     {regionGaAltimeterLongHand, 387, 205, 8, 67, C::always, G::gaLongHand, M::none},
     {regionGaTurnCoordinatorFace, 15, 10, 140, 140, C::always, G::none, M::none},
@@ -149,19 +151,20 @@ constexpr SpriteRow gaRowsFromAltimeterHands[] = {
     {regionGaVerticalSpeedFace, 320, 10, 140, 140, C::always, G::none, M::none},
     {regionGaVerticalSpeedNeedle, 383, 77, 10, 59, C::always, G::gaVerticalSpeed, M::none},
     {regionGaStallLampBase, 330, 288, 35, 22, C::always, G::none, M::none},
-    {regionStallLampLit, 335, 293, 26, 13, C::stallLit, G::none, M::none},
+    {regionStallLampLit, 335, 293, 26, 13, C::stallLit, G::none, M::none, L::lamp},
     {regionGaParkingBrakeLampBase, 375, 295, 45, 14, C::always, G::none, M::none},
-    {regionParkingBrakeLampLit, 378, 297, 41, 10, C::parkingBrakeNotZero, G::none, M::none},
+    {regionParkingBrakeLampLit, 378, 297, 41, 10, C::parkingBrakeNotZero, G::none, M::none,
+     L::lamp},
     {regionGaMarkerLampBase, 56, 290, 60, 21, C::always, G::none, M::none},
-    {regionOuterMarkerLamp, 69, 297, 11, 9, C::outerMarkerLit, G::none, M::none},
-    {regionMiddleMarkerLamp, 80, 297, 11, 9, C::middleMarkerLit, G::none, M::none},
-    {regionInnerMarkerLamp, 91, 297, 11, 9, C::innerMarkerLit, G::none, M::none},
-    {regionGearLampDown, 308, 127, 7, 7, C::firstGearDown, G::none, M::none},
-    {regionGearLampTransit, 308, 127, 7, 7, C::firstGearInTransit, G::none, M::none},
-    {regionGearLampDown, 301, 111, 7, 7, C::secondGearDown, G::none, M::none},
-    {regionGearLampTransit, 301, 111, 7, 7, C::secondGearInTransit, G::none, M::none},
-    {regionGearLampDown, 316, 111, 7, 7, C::thirdGearDown, G::none, M::none},
-    {regionGearLampTransit, 316, 111, 7, 7, C::thirdGearInTransit, G::none, M::none},
+    {regionOuterMarkerLamp, 69, 297, 11, 9, C::outerMarkerLit, G::none, M::none, L::lamp},
+    {regionMiddleMarkerLamp, 80, 297, 11, 9, C::middleMarkerLit, G::none, M::none, L::lamp},
+    {regionInnerMarkerLamp, 91, 297, 11, 9, C::innerMarkerLit, G::none, M::none, L::lamp},
+    {regionGearLampDown, 308, 127, 7, 7, C::firstGearDown, G::none, M::none, L::lamp},
+    {regionGearLampTransit, 308, 127, 7, 7, C::firstGearInTransit, G::none, M::none, L::lamp},
+    {regionGearLampDown, 301, 111, 7, 7, C::secondGearDown, G::none, M::none, L::lamp},
+    {regionGearLampTransit, 301, 111, 7, 7, C::secondGearInTransit, G::none, M::none, L::lamp},
+    {regionGearLampDown, 316, 111, 7, 7, C::thirdGearDown, G::none, M::none, L::lamp},
+    {regionGearLampTransit, 316, 111, 7, 7, C::thirdGearInTransit, G::none, M::none, L::lamp},
 };
 
 } // namespace
@@ -171,7 +174,7 @@ constexpr SpriteRow gaRowsFromAltimeterHands[] = {
 void drawGaPanel() {
     glPushMatrix();
     glScalef(panelState.scale, panelState.scale, 1.0f);
-    // One colour and one bind for the whole panel, lamps included.
+    // One bind for the whole panel; the instruments in the tint, the lit lamps in their light.
     applyInstrumentTint();
     bindAtlas();
     const PanelFrame frame = readGaFrame();

@@ -35,6 +35,12 @@ void applyInstrumentTint() {
     }
 }
 
+void applyLampLight() {
+    // At night as bright as the tint's strongest channel.
+    const float level = flightData.cockpitLights != 0 ? 0.7f : 1.0f;
+    glColor4f(level, level, level, panelState.opacity);
+}
+
 void bindAtlas() {
     XPLMBindTexture2d(static_cast<int>(atlasImage.textureId), 0);
 }

@@ -13,6 +13,9 @@ extern char textBuffer[textBufferSize];
 void drawAtlasQuad(float x, float y, int w, int h, float s0, float t0, float s1, float t1);
 
 void applyInstrumentTint();
+// A lit lamp shines from inside: by day as drawn, at night dimmed alike in every channel, so that
+// it keeps its hue under the red instrument light.
+void applyLampLight();
 void bindAtlas();
 
 void drawBaroDigits(float x, float y);

@@ -152,10 +152,19 @@ void decideConditions(PanelFrame& frame) {
 
 void drawSpriteRows(const SpriteRow* rows, size_t count, const PanelFrame& frame) {
     Group open = Group::none;
+    Light light = Light::instrument;
     for (size_t i = 0; i < count; ++i) {
         const SpriteRow& row = rows[i];
         if (!frame.shown[indexOf(row.condition)]) {
             continue;
+        }
+        if (row.light != light) {
+            light = row.light;
+            if (light == Light::lamp) {
+                applyLampLight();
+            } else {
+                applyInstrumentTint();
+            }
         }
         if (row.group != open) {
             if (open != Group::none) {
@@ -171,5 +180,8 @@ void drawSpriteRows(const SpriteRow* rows, size_t count, const PanelFrame& frame
     }
     if (open != Group::none) {
         endRotatedGroup();
+    }
+    if (light != Light::instrument) {
+        applyInstrumentTint();
     }
 }

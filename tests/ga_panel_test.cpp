@@ -158,6 +158,43 @@ TEST_F(GaPanelTest, TintByDayAtNightAndWithOpacity) {
     }
 }
 
+// A lit lamp shines from inside: by day in white, at night in an even grey of 0.7, never in the
+// red night tint, which would turn green and red lamps alike; its base and every instrument keep
+// the tint.
+TEST_F(GaPanelTest, LitLampsKeepTheirHueAtNight) {
+    const region::Region* lamps[] = {&region::stallLampLit, &region::parkingBrakeLampLit,
+                                     &region::outerMarkerLamp, &region::gearLampDown,
+                                     &region::gearLampTransit};
+    for (const int lights : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "lights " << lights);
+        simhost::setInt(ref::cockpitLights, lights);
+        simhost::setInt(ref::stallWarning, 1);
+        simhost::setFloat(ref::parkingBrake, 1);
+        simhost::setInt(ref::outerMarker, 1);
+        std::vector<float> gear(10, 0.0f);
+        gear[0] = 1;
+        gear[1] = 0.5f;
+        simhost::setFloatArray(ref::gearDeploy, gear);
+        const DrawRecords frame = drawFrame();
+        int lit = 0;
+        for (const Quad& quad : frame.quads) {
+            const bool lamp =
+                std::any_of(std::begin(lamps), std::end(lamps),
+                            [&](const region::Region* r) { return isRegion(quad, *r); });
+            lit += lamp;
+            const float level = lights ? 0.7f : 1.0f;
+            const simhost::Colour want = lamp     ? simhost::Colour{level, level, level, 1}
+                                         : lights ? simhost::Colour{0.7f, 0.35f, 0.4f, 1}
+                                                  : simhost::Colour{1, 1, 1, 1};
+            EXPECT_EQ(quad.colour.r, want.r);
+            EXPECT_EQ(quad.colour.g, want.g);
+            EXPECT_EQ(quad.colour.b, want.b);
+            EXPECT_EQ(quad.colour.a, want.a);
+        }
+        EXPECT_EQ(lit, 5);
+    }
+}
+
 TEST_F(GaPanelTest, AirspeedNeedleSteps6DegreesAt120Knots) {
     struct Case {
         float kts;
