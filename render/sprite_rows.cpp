@@ -25,6 +25,7 @@ constexpr GroupPivot groupPivots[] = {
     {Group::gaAirspeed, 83.0, 224.0},
     {Group::gaShortHand, 391.0, 225.0},
     {Group::gaLongHand, 391.0, 225.0},
+    {Group::gaTenThousandsPointer, 391.0, 225.0},
     {Group::gaTurn, 82.0, 83.0},
     {Group::gaCard, 233.0, 84.0},
     {Group::gaBug, 233.0, 84.0},
@@ -127,6 +128,7 @@ void decideConditions(PanelFrame& frame) {
     shown[indexOf(Condition::always)] = true;
     shown[indexOf(Condition::directorShown)] = flightData.fdMode != 0;
     shown[indexOf(Condition::directorOff)] = flightData.fdMode == 0;
+    shown[indexOf(Condition::belowTenThousandFeet)] = flightData.altitudeFt < 10000.0f;
     shown[indexOf(Condition::stallLit)] = flightData.stallWarning != 0;
     shown[indexOf(Condition::parkingBrakeNotZero)] = flightData.parkingBrake != 0.0f;
     shown[indexOf(Condition::parkingBrakeAboveZero)] = flightData.parkingBrake > 0.0f;

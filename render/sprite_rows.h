@@ -13,6 +13,7 @@ enum class Condition {
     always,
     directorShown, // flight-director mode non-zero
     directorOff,
+    belowTenThousandFeet,  // the altimeter's striped flag
     stallLit,              // any non-zero stall warning
     parkingBrakeNotZero,   // any non-zero ratio, a negative one too
     parkingBrakeAboveZero, // strictly positive
@@ -37,6 +38,7 @@ enum class Group {
     gaAirspeed,
     gaShortHand,
     gaLongHand,
+    gaTenThousandsPointer,
     gaTurn,
     gaCard,
     gaBug,

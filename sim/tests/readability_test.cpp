@@ -33,14 +33,16 @@ constexpr const char* headingBugRef = "sim/cockpit2/autopilot/heading_dial_deg_m
 struct GaState {
     double airspeed, altitude, verticalSpeed, heading;
 };
-// Each row is one moment; the instruments are read independently. The altimeter's hands stand
-// well apart in every row, and every needle clear of where the references put it.
+// Each row is one moment; the instruments are read independently, every needle clear of where
+// the references put it. Above 10,000 ft the hands run on and the ten-thousands pointer reads;
+// at 19,990 ft the two hands stand 3 degrees apart.
 const GaState gaStates[] = {
     {20, 1500, 250, 5},      {40, 2380, 500, 45},      {45, 3150, -500, 87},
     {62.5, 4120, 1000, 90},  {80, 6840, -1000, 123},   {100, 7470, 1500, 180},
     {118, 9680, -1500, 212}, {125, 8420, 2000, 270},   {140, 1730, -2000, 305},
     {155, 5990, 2250, 359},  {180, 6380, -3000, 12.5}, {200, 2870, 3500, 147},
-    {0, 8990, -3500, 233},
+    {0, 8990, -3500, 233},   {70, 10050, 700, 200},    {110, 15500, -700, 250},
+    {150, 19990, 1200, 300}, {95, 35000, -1200, 30},
 };
 
 struct GlassState {
@@ -70,11 +72,13 @@ std::string glassName(size_t k) {
     return "glass-" + std::to_string(k);
 }
 
-// Two references with every needle between two marks (32.5 and 162.5 kt, 590 and 5,290 ft,
-// -2,250 and 2,750 ft/min): their darker pixels are the bare faces with their marks. The GA
-// needles' dark outlines darken what they pass over, so a GA needle is found where it outshines
-// both references; the Glass needle, plain white, where it outshines the bare face.
-const GaState gaFaceA{32.5, 590, -2250, 0}, gaFaceB{162.5, 5290, 2750, 0};
+// Two references with every needle between two marks (32.5 and 162.5 kt, -2,250 and 2,750
+// ft/min; the altimeter's hands as at 590 and 5,290 ft): their darker pixels are the bare faces
+// with their marks. The altitudes, -9,410 and 95,290 ft, put the ten-thousands pointer at 326 and
+// 343 degrees, away from every reading, and show the low-altitude flag in one of them only. The
+// GA needles' dark outlines darken what they pass over, so a GA needle is found where it
+// outshines both references; the Glass needle, plain white, where it outshines the bare face.
+const GaState gaFaceA{32.5, -9410, -2250, 0}, gaFaceB{162.5, 95290, 2750, 0};
 const GlassState glassFaceA{0, 0, 0}, glassFaceB{3000, 0, 0};
 
 class Readability : public testing::Test {
@@ -90,6 +94,9 @@ protected:
                                         {airspeedRef, s.airspeed},
                                         {altitudeRef, s.altitude}};
         };
+        for (const auto& [name, rate] :
+             {std::pair{"ga-climb-pegged", 5200.0}, std::pair{"ga-descent-pegged", -5200.0}})
+            moments.push_back({name, Panel::ga, gaSettings({100, 3000, rate, 90})});
         for (int pitch : {-10, 10})
             moments.push_back({"ga-pitch-" + std::to_string(pitch),
                                Panel::ga,
@@ -331,59 +338,145 @@ TEST_F(Readability, GaAirspeedNeedleReadsItsSpeed) {
     }
 }
 
-TEST_F(Readability, GaAltimeterHandsReadTheirAltitude) {
+// The weighted mean direction, clockwise from 12, of the pixels that `keep` accepts and where
+// the picture outshines `elsewhere` by more than `brighter`; nothing when there are too few.
+template <typename Keep>
+std::optional<double> litDirection(const PanelPicture& picture, const PanelPicture& elsewhere,
+                                   PanelPoint pivot, double brighter, Keep keep) {
+    double sx = 0, sy = 0;
+    int count = 0;
+    picture.forEachPanelPixel([&](PanelPoint p, size_t i) {
+        const double gain = luma(picture.image.pixels[i]) - luma(elsewhere.image.pixels[i]);
+        if (gain <= brighter || !keep(p))
+            return;
+        const double a = clockwise(pivot, p) * std::numbers::pi / 180;
+        sx += gain * std::sin(a);
+        sy += gain * std::cos(a);
+        ++count;
+    });
+    if (count < 4)
+        return std::nullopt;
+    const double a = std::atan2(sx, sy) * 180 / std::numbers::pi;
+    return a < 0 ? a + 360 : a;
+}
+
+// How far p lies from the ray out of the pivot at `degrees`; behind the pivot, nowhere near.
+double offRay(PanelPoint pivot, PanelPoint p, double degrees) {
+    const double r = std::hypot(p.x - pivot.x, p.y - pivot.y);
+    const double off = angleBetween(clockwise(pivot, p), degrees) * std::numbers::pi / 180;
+    return std::abs(off) > std::numbers::pi / 2 ? 1e9 : r * std::abs(std::sin(off));
+}
+
+// A broad hand read as a pilot reads it: the direction whose strip, as wide as the hand, holds
+// the most light, then the mean direction of the light inside that strip.
+template <typename Keep>
+std::optional<double> broadHandDirection(const PanelPicture& picture, const PanelPicture& elsewhere,
+                                         PanelPoint pivot, double halfWidth, Keep keep) {
+    std::vector<std::pair<PanelPoint, double>> lit;
+    picture.forEachPanelPixel([&](PanelPoint p, size_t i) {
+        const double gain = luma(picture.image.pixels[i]) - luma(elsewhere.image.pixels[i]);
+        if (gain > 40 && keep(p))
+            lit.push_back({p, gain});
+    });
+    if (lit.size() < 5)
+        return std::nullopt;
+    double best = 0, bestScore = -1;
+    for (double a = 0; a < 360; a += 0.25) {
+        double score = 0;
+        for (const auto& [p, gain] : lit)
+            if (offRay(pivot, p, a) <= halfWidth)
+                score += gain;
+        if (score > bestScore) {
+            bestScore = score;
+            best = a;
+        }
+    }
+    double sx = 0, sy = 0;
+    for (const auto& [p, gain] : lit)
+        if (offRay(pivot, p, best) <= halfWidth) {
+            const double a = clockwise(pivot, p) * std::numbers::pi / 180;
+            sx += gain * std::sin(a);
+            sy += gain * std::cos(a);
+        }
+    const double a = std::atan2(sx, sy) * 180 / std::numbers::pi;
+    return a < 0 ? a + 360 : a;
+}
+
+// Three pointers on one pivot: the thin ten-thousands pointer alone reaches past 48 units (its
+// triangle rides the graduations), the long hand alone from 39 to 45, the broad short hand lies
+// within 29 and is read from 19 out, where a long hand more than 16 degrees away is clear of it
+// (nearer, the two are read together). Each is found where the others' pixels are not: the
+// pointer's stem, which crosses both hands, is left out of theirs.
+TEST_F(Readability, GaAltimeterPointersReadTheirAltitudeTo35000Feet) {
     ASSERT_TRUE(rendered) << renderError;
     const PanelPoint pivot{391, 225};
-    // 50 marks: every 20 ft for the long hand, every 200 ft for the short one
+    // 50 marks: every 20 ft for the long hand, every 200 ft for the short one, every 2000 ft for
+    // the ten-thousands pointer
     const std::vector<double> marks = marksOnCircle(gaFace, pivot, 53, whiteInk);
     const auto hundreds = dialScale(marks, 0, steps(0, 980, 20), 1000);
     const auto thousands = dialScale(marks, 0, steps(0, 9800, 200), 10000);
-    ASSERT_TRUE(hundreds && thousands) << describeMarks(marks);
+    const auto tenThousands = dialScale(marks, 0, steps(0, 98000, 2000), 100000);
+    ASSERT_TRUE(hundreds && thousands && tenThousands) << describeMarks(marks);
+    const auto radius = [&](PanelPoint p) { return std::hypot(p.x - pivot.x, p.y - pivot.y); };
     for (size_t k = 0; k < std::size(gaStates); ++k) {
         const double altitude = gaStates[k].altitude;
+        SCOPED_TRACE(testing::Message() << altitude << " ft");
         const PanelPicture& picture = pictures[gaName(k)];
-        const auto radius = [&](PanelPoint p) { return std::hypot(p.x - pivot.x, p.y - pivot.y); };
-        // only the long hand reaches past 39 units; its direction there picks its pixels
-        const auto tip = needleLine(picture, gaNeedlesElsewhere, pivot, 40,
-                                    [&](PanelPoint p) { return radius(p) > 39 && radius(p) < 47; });
-        ASSERT_TRUE(tip) << "no long hand at " << altitude << " ft";
-        const double near = clockwise(pivot, tip->through);
-        const auto longHand = needleLine(picture, gaNeedlesElsewhere, pivot, 40, [&](PanelPoint p) {
-            return radius(p) > 11 && radius(p) < 47 &&
-                   std::abs(angleBetween(clockwise(pivot, p), near)) < 10;
-        });
-        // beyond both hands' tails (10 units) and inside the numerals' ring, which would hide
-        // part of it, away from the long hand
-        const auto shortHand =
-            needleLine(picture, gaNeedlesElsewhere, pivot, 40, [&](PanelPoint p) {
-                const double off = std::abs(angleBetween(clockwise(pivot, p), near));
-                return radius(p) > 11 && radius(p) < 29 && off > 14 && off < 166;
+        const auto pointer =
+            litDirection(picture, gaNeedlesElsewhere, pivot, 40,
+                         [&](PanelPoint p) { return radius(p) > 48 && radius(p) < 59; });
+        ASSERT_TRUE(pointer) << "no ten-thousands pointer";
+        const auto clearOfPointer = [&](PanelPoint p) { return offRay(pivot, p, *pointer) > 2.5; };
+        const auto longHand =
+            litDirection(picture, gaNeedlesElsewhere, pivot, 40, [&](PanelPoint p) {
+                return radius(p) > 39.5 && radius(p) < 44.5 && clearOfPointer(p);
             });
-        ASSERT_TRUE(longHand && shortHand) << "the hands at " << altitude << " ft";
-        expectReads(*hundreds, std::fmod(altitude, 1000), angleAtRadius(*longHand, pivot, 53),
-                    "long hand");
-        expectReads(*thousands, altitude, angleAtRadius(*shortHand, pivot, 53), "short hand");
+        const auto shortHand =
+            broadHandDirection(picture, gaNeedlesElsewhere, pivot, 2.9, [&](PanelPoint p) {
+                return radius(p) > 19 && radius(p) < 28 && clearOfPointer(p);
+            });
+        ASSERT_TRUE(longHand && shortHand) << "the hands";
+        expectReads(*hundreds, std::fmod(altitude, 1000), *longHand, "long hand");
+        expectReads(*thousands, std::fmod(altitude, 10000), *shortHand, "short hand");
+        expectReads(*tenThousands, altitude, *pointer, "ten-thousands pointer");
     }
+}
+
+// The GA vertical-speed face's marks clockwise from zero at 9 o'clock: climbs clockwise and
+// descents anticlockwise, a mark every 100 ft/min to 2000, then at 2500, 3000 and 3500 either
+// way; the stop pin at 3 o'clock is no mark.
+std::optional<PrintedScale> gaVerticalSpeedMarks(const PanelPicture& face, PanelPoint pivot,
+                                                 std::string& found) {
+    const std::vector<double> marks = marksOnCircle(face, pivot, 55, whiteInk);
+    found = describeMarks(marks);
+    return dialScale(marks, 270,
+                     joined(steps(0, 2000, 100), steps(2500, 3500, 500), steps(-3500, -2500, 500),
+                            steps(-2000, -100, 100)));
+}
+
+// The GA vertical-speed needle's direction, clockwise from 12.
+std::optional<double> gaVerticalSpeedNeedle(const PanelPicture& picture,
+                                            const PanelPicture& elsewhere, PanelPoint pivot) {
+    const auto line = needleLine(picture, elsewhere, pivot, 40, [&](PanelPoint p) {
+        const double r = std::hypot(p.x - pivot.x, p.y - pivot.y);
+        return r > 15 && r < 45;
+    });
+    if (!line)
+        return std::nullopt;
+    return angleAtRadius(*line, pivot, 55);
 }
 
 TEST_F(Readability, GaVerticalSpeedNeedleReadsItsRate) {
     ASSERT_TRUE(rendered) << renderError;
     const PanelPoint pivot{387, 82};
-    // zero at 9 o'clock; climbs clockwise and descents anticlockwise, a mark every 100 ft/min
-    // to 2000, then at 2500, 3000, 3500 and the stop (3750) at 3 o'clock, shared by both
-    const std::vector<double> marks = marksOnCircle(gaFace, pivot, 55, whiteInk);
-    std::vector<double> clockwiseValues =
-        joined(steps(0, 2000, 100), steps(2500, 3500, 500), std::vector<double>{3750},
-               steps(-3500, -2500, 500), steps(-2000, -100, 100));
-    const auto turn = dialScale(marks, 270, clockwiseValues);
-    ASSERT_TRUE(turn) << describeMarks(marks);
+    std::string found;
+    const auto turn = gaVerticalSpeedMarks(gaFace, pivot, found);
+    ASSERT_TRUE(turn) << found;
     // the same marks in increasing value: the descents lie anticlockwise of zero
     std::vector<std::pair<double, double>> byValue;
     for (size_t i = 0; i < turn->values.size(); ++i) {
         const double v = turn->values[i], a = turn->places[i];
         byValue.push_back({v, v < 0 ? a - 360 : a});
-        if (v == 3750)
-            byValue.push_back({-3750, a - 360});
     }
     std::sort(byValue.begin(), byValue.end());
     PrintedScale scale;
@@ -392,15 +485,43 @@ TEST_F(Readability, GaVerticalSpeedNeedleReadsItsRate) {
         scale.places.push_back(a);
     }
     for (size_t k = 0; k < std::size(gaStates); ++k) {
-        const auto line =
-            needleLine(pictures[gaName(k)], gaNeedlesElsewhere, pivot, 40, [&](PanelPoint p) {
-                const double r = std::hypot(p.x - pivot.x, p.y - pivot.y);
-                return r > 15 && r < 45;
-            });
-        ASSERT_TRUE(line) << "no vertical-speed needle at " << gaStates[k].verticalSpeed;
-        expectReads(scale, gaStates[k].verticalSpeed, angleAtRadius(*line, pivot, 55),
-                    "GA vertical speed");
+        const auto needle = gaVerticalSpeedNeedle(pictures[gaName(k)], gaNeedlesElsewhere, pivot);
+        ASSERT_TRUE(needle) << "no vertical-speed needle at " << gaStates[k].verticalSpeed;
+        expectReads(scale, gaStates[k].verticalSpeed, *needle, "GA vertical speed");
     }
+}
+
+// Beyond the last marks a climb and a descent meet the stop pin from either side: each needle
+// stands past its own 3500 mark and short of the point halfway to the other's, where the pin is,
+// by at least a degree and a half.
+TEST_F(Readability, GaVerticalSpeedPeggedClimbAndDescentReadApart) {
+    ASSERT_TRUE(rendered) << renderError;
+    const PanelPoint pivot{387, 82};
+    std::string found;
+    const auto turn = gaVerticalSpeedMarks(gaFace, pivot, found);
+    ASSERT_TRUE(turn) << found;
+    const auto placeOf = [&](double value) {
+        const auto at = std::find(turn->values.begin(), turn->values.end(), value);
+        return turn->places[at - turn->values.begin()];
+    };
+    const double climbMark = placeOf(3500), descentMark = placeOf(-3500);
+    const double pin = (climbMark + descentMark) / 2;
+    for (const auto& [name, climbing] :
+         {std::pair{"ga-climb-pegged", true}, std::pair{"ga-descent-pegged", false}}) {
+        SCOPED_TRACE(name);
+        const auto needle = gaVerticalSpeedNeedle(pictures[name], gaNeedlesElsewhere, pivot);
+        ASSERT_TRUE(needle);
+        // on the face's clockwise count from zero at 9 o'clock
+        const double place = placeOf(0) + std::fmod(*needle - placeOf(0) + 720, 360);
+        if (climbing) {
+            EXPECT_GT(place, climbMark);
+            EXPECT_LT(place, pin - 1.5);
+        } else {
+            EXPECT_GT(place, pin + 1.5);
+            EXPECT_LT(place, descentMark);
+        }
+    }
+    EXPECT_NE(pictures["ga-climb-pegged"].image.pixels, pictures["ga-descent-pegged"].image.pixels);
 }
 
 bool orange(Rgba c) {
