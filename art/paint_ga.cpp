@@ -92,13 +92,14 @@ void paintScrew(cairo_t* cr, double x, double y) {
 
 constexpr double ballHalfWidth = 38;
 
-// The ball at zero pitch: horizon on local row 48 (the pivot row), x 64 on the pivot; one unit
-// per degree of pitch, sky above. Only the disc inside the roll ring (38 units) shows, so the
-// picture is cut to the columns within 38 of the pivot: the corners of its turning window
-// (38 across and 50 up from the pivot) then stay inside the background's opening (63), under
-// the roll ring, and none shows through a see-through panel.
+// The ball at zero pitch: horizon on local row 47 (panel y 231, a unit below the pivot row, where
+// the fixed wings' middle lies), x 64 on the pivot; one unit per degree of pitch, sky above. Only
+// the disc inside the roll ring (38 units) shows, so the picture is cut to the columns within 38 of
+// the pivot: the corners of its turning window (38 across and 50 up from the pivot) then stay
+// inside the background's opening (63), under the roll ring, and none shows through a see-through
+// panel.
 void paintGaAttitudeBall(cairo_t* cr) {
-    const double cx = 64, horizon = 48;
+    const double cx = 64, horizon = 47;
     cairo_rectangle(cr, cx - ballHalfWidth, -80, 2 * ballHalfWidth, 260);
     cairo_clip(cr);
     cairo_pattern_t* sky = cairo_pattern_create_linear(0, horizon, 0, horizon + 70);
@@ -135,7 +136,7 @@ void paintGaAttitudeBall(cairo_t* cr) {
                 drawPixelText(cr, digits3x5, label, cx - 22, y - 2, palette::white);
                 drawPixelText(cr, digits3x5, label, cx + 15, y - 2, palette::white);
             } else if (pitch <= 30) {
-                fillRect(cr, cx - 6, y, 12, 1, palette::white);
+                fillRect(cr, cx - 6, y - 0.5, 12, 1, palette::white);
             }
         }
     }
@@ -187,23 +188,22 @@ void paintGaBackground(cairo_t* cr) {
     clearCircle(cr, 236, 232, 63);
 }
 
-// The picture's top edge is the ball's pivot row (panel y 232): the wings' top edges and the
-// centre pointer's tip lie on it, so level flight puts the horizon on the wings (the picture
-// ends there, so the wings cannot straddle it). The wings
-// leave x 17 to 45 open, where a pitch line (24 wide) shows whole when it meets them.
+// The picture's top edge is the ball's pivot row (panel y 232). The wings are orange bars two
+// units deep just under it, their middle on panel y 231, where the ball's horizon and pitch
+// lines are centred, so that level flight puts the horizon on the wings; a dark edge below
+// only. The wings leave x 17 to 45 open, where a pitch line (24 wide) shows whole when it meets
+// them.
 void paintGaAttitudeSymbol(cairo_t* cr) {
     const double cx = 31, pivotRow = 30;
     outlinePolygon(cr, {{22, 0}, {40, 0}, {33, 10}, {29, 10}}, 0.5, hexColour(0x3b3d42),
                    palette::outline);
     outlinePolygon(cr, {{cx - 1.1, 10}, {cx + 1.1, 10}, {cx + 1.1, 24}, {cx - 1.1, 24}}, 0.4,
                    palette::orange, palette::outline);
-    outlinePolygon(cr, {{cx - 4, pivotRow - 5}, {cx + 4, pivotRow - 5}, {cx, pivotRow}}, 0.4,
+    outlinePolygon(cr, {{cx - 4, pivotRow - 6}, {cx + 4, pivotRow - 6}, {cx, pivotRow - 1}}, 0.4,
                    palette::orange, palette::outline);
-    // thin bars just under the pivot row, outlined below only, so that their middle lies
-    // within a unit of it
     for (double from : {2.0, 45.0}) {
-        fillRect(cr, from - 0.5, pivotRow - 2, 16, 2, palette::outline);
-        fillRect(cr, from, pivotRow - 1.5, 15, 1.5, palette::orange);
+        fillRect(cr, from - 0.5, pivotRow - 3, 16, 1, palette::outline);
+        fillRect(cr, from, pivotRow - 2, 15, 2, palette::orange);
     }
 }
 
@@ -389,10 +389,11 @@ void paintGaHeadingFace(cairo_t* cr) {
         fillDialTriangle(cr, cx, cy, 61.5, 57, mark, 2.6, palette::white);
 }
 
+// Cyan, so that set on the heading it stays apart from the orange lubber index over it.
 void paintGaHeadingBug(cairo_t* cr) {
     outlinePolygon(
         cr, {{0.5, 0.5}, {9.5, 0.5}, {9.5, 6.5}, {6.6, 6.5}, {5, 3.6}, {3.4, 6.5}, {0.5, 6.5}}, 0.5,
-        palette::orange, palette::outline);
+        palette::cyan, palette::outline);
 }
 
 // Over the card: the lubber index at the top and the fixed aircraft in the middle.
