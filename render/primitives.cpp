@@ -58,9 +58,9 @@ constexpr DigitFont baroFont = {regionBaroFont, 5, 7, 7.0f};
 constexpr DigitFont smallFont = {regionSmallFont, 3, 5, 4.0f};
 constexpr DigitFont mediumFont = {regionMediumFont, 5, 9, 6.0f};
 
-// The panel-relative coordinate whose window pixel edge lies nearest p, along an axis whose
-// panel origin is `origin`: formed in double, where the product and the rounding are exact
-// enough, then rounded once to single precision.
+// The panel-relative coordinate whose window pixel edge lies nearest p (a tie goes up), along an
+// axis whose panel origin is `origin`: formed in double, then rounded once to single precision,
+// which keeps the quad's corner within a tiny fraction of a pixel of the edge.
 float onWholePixel(float p, int origin) {
     const double scale = static_cast<double>(panelState.scale);
     if (!(scale > 0.0)) {
@@ -94,6 +94,13 @@ void drawText(const DigitFont& font, float x, float y, Placement placement = Pla
     }
 }
 
+// The small and medium fonts bind the atlas and turn texturing on themselves, even for no text.
+void drawTextWithAtlas(const DigitFont& font, float x, float y, Placement placement) {
+    bindAtlas();
+    glEnable(GL_TEXTURE_2D);
+    drawText(font, x, y, placement);
+}
+
 } // namespace
 
 void drawBaroDigits(float x, float y) {
@@ -106,21 +113,15 @@ void drawBaroDigits(float x, float y) {
 }
 
 void drawSmallDigits(float x, float y) {
-    bindAtlas();
-    glEnable(GL_TEXTURE_2D);
-    drawText(smallFont, x, y);
+    drawTextWithAtlas(smallFont, x, y, Placement::asGiven);
 }
 
 void drawSmallDigitsOnWholePixels(float x, float y) {
-    bindAtlas();
-    glEnable(GL_TEXTURE_2D);
-    drawText(smallFont, x, y, Placement::onWholePixels);
+    drawTextWithAtlas(smallFont, x, y, Placement::onWholePixels);
 }
 
 void drawMediumDigits(float x, float y) {
-    bindAtlas();
-    glEnable(GL_TEXTURE_2D);
-    drawText(mediumFont, x, y);
+    drawTextWithAtlas(mediumFont, x, y, Placement::asGiven);
 }
 
 void beginRotatedGroup(double px, double py, float theta) {

@@ -52,35 +52,16 @@ std::vector<Box> changedPlaces(const PanelPicture& a, const PanelPicture& b) {
         changed[i] = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > 12;
     });
     std::vector<Box> places;
-    std::vector<size_t> stack;
-    for (size_t start = 0; start < changed.size(); ++start) {
-        if (!changed[start])
+    for (const std::vector<size_t>& group : touchingGroups(x, changed)) {
+        if (group.size() < 6)
             continue;
         Box box{x.width, x.height, -1, -1};
-        int count = 0;
-        stack.push_back(start);
-        changed[start] = 0;
-        while (!stack.empty()) {
-            const size_t i = stack.back();
-            stack.pop_back();
+        for (const size_t i : group) {
             const int column = static_cast<int>(i % x.width), row = static_cast<int>(i / x.width);
             box = {std::min(box.left, column), std::min(box.top, row), std::max(box.right, column),
                    std::max(box.bottom, row)};
-            ++count;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int c = column + dx, r = row + dy;
-                    if (c < 0 || r < 0 || c >= x.width || r >= x.height)
-                        continue;
-                    const size_t j = static_cast<size_t>(r) * x.width + c;
-                    if (changed[j]) {
-                        changed[j] = 0;
-                        stack.push_back(j);
-                    }
-                }
         }
-        if (count >= 6)
-            places.push_back(box);
+        places.push_back(box);
     }
     return places;
 }

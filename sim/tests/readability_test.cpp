@@ -726,21 +726,14 @@ std::vector<WindowMark> windowMarks(const PanelPicture& face) {
             p.x > 351 && p.x < 367 && p.y > 46 && p.y < 143 && whiteInk(image.pixels[i]) >= 100;
     });
     std::vector<WindowMark> marks;
-    for (size_t start = 0; start < ink.size(); ++start) {
-        if (!ink[start])
-            continue;
+    for (const std::vector<size_t>& group : touchingGroups(image, ink)) {
         WindowMark mark;
         mark.left = 1e9;
         mark.right = -1e9;
         double weight = 0, sx = 0, sy = 0;
-        std::vector<size_t> stack = {start};
-        ink[start] = 0;
-        while (!stack.empty()) {
-            const size_t i = stack.back();
-            stack.pop_back();
-            const int column = static_cast<int>(i % image.width);
-            const int row = static_cast<int>(i / image.width);
-            const PanelPoint p = face.centreOf(column, row);
+        for (const size_t i : group) {
+            const PanelPoint p =
+                face.centreOf(static_cast<int>(i % image.width), static_cast<int>(i / image.width));
             const double w = whiteInk(image.pixels[i]);
             weight += w;
             sx += w * p.x;
@@ -748,17 +741,6 @@ std::vector<WindowMark> windowMarks(const PanelPicture& face) {
             mark.left = std::min(mark.left, p.x - 0.5);
             mark.right = std::max(mark.right, p.x + 0.5);
             mark.pixels.push_back(p);
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int c = column + dx, r = row + dy;
-                    if (c < 0 || r < 0 || c >= image.width || r >= image.height)
-                        continue;
-                    const size_t j = static_cast<size_t>(r) * image.width + c;
-                    if (ink[j]) {
-                        ink[j] = 0;
-                        stack.push_back(j);
-                    }
-                }
         }
         mark.centre = {sx / weight, sy / weight};
         marks.push_back(mark);
