@@ -8,6 +8,7 @@
 #include "shell/flight_data.h"
 
 #include <cmath>
+#include <cstdint>
 
 char textBuffer[textBufferSize];
 
@@ -58,25 +59,44 @@ constexpr DigitFont baroFont = {regionBaroFont, 5, 7, 7.0f};
 constexpr DigitFont smallFont = {regionSmallFont, 3, 5, 4.0f};
 constexpr DigitFont mediumFont = {regionMediumFont, 5, 9, 6.0f};
 
-// The panel-relative coordinate whose window pixel edge lies nearest p (a tie goes up), along an
-// axis whose panel origin is `origin`: formed in double, then rounded once to single precision,
-// which keeps the quad's corner within a tiny fraction of a pixel of the edge.
-float onWholePixel(float p, int origin) {
-    const double scale = static_cast<double>(panelState.scale);
-    if (!(scale > 0.0)) {
-        return p;
+// floor(v + 0.5) without a library call: a frame snaps some sixty glyphs. Below 2^52 a double
+// truncates exactly to a 64-bit integer; beyond, it is whole already; a NaN stays a NaN.
+double roundHalfUp(double v) {
+    if (!(std::fabs(v) < 4.0e15)) {
+        return v;
     }
-    const double window = scale * (static_cast<double>(origin) + static_cast<double>(p));
-    return static_cast<float>(std::floor(window + 0.5) / scale - static_cast<double>(origin));
+    const double t = v + 0.5;
+    const double whole = static_cast<double>(static_cast<int64_t>(t));
+    return whole > t ? whole - 1.0 : whole;
 }
+
+// Panel-relative coordinates moved to the nearest whole pixel edge of the window (a tie goes
+// up), for the scale and origin of this frame: formed in double, then rounded once to single
+// precision, which keeps a quad's corner within a tiny fraction of a pixel of the edge.
+struct PixelGrid {
+    double scale = 0, inverse = 0, originX = 0, originY = 0;
+
+    static PixelGrid ofPanel() {
+        const double scale = static_cast<double>(panelState.scale);
+        return {scale, 1.0 / scale, static_cast<double>(panelState.x),
+                static_cast<double>(panelState.y)};
+    }
+    bool usable() const { return scale > 0.0; }
+    float snap(float p, double origin) const {
+        const double window = scale * (origin + static_cast<double>(p));
+        return static_cast<float>(roundHalfUp(window) * inverse - origin);
+    }
+};
 
 enum class Placement { asGiven, onWholePixels };
 
 // Digits take their glyph cell; every other character leaves its cell empty but still advances.
 void drawText(const DigitFont& font, float x, float y, Placement placement = Placement::asGiven) {
     const AtlasRegion& cell = atlasRegions[font.glyphs];
-    const bool snapped = placement == Placement::onWholePixels;
-    const float glyphY = snapped ? onWholePixel(y, panelState.y) : y;
+    const PixelGrid grid =
+        placement == Placement::onWholePixels ? PixelGrid::ofPanel() : PixelGrid{};
+    const bool snapped = grid.usable();
+    const float glyphY = snapped ? grid.snap(y, grid.originY) : y;
     float pen = x;
     for (size_t i = 0; i < textBufferSize && textBuffer[i] != '\0'; ++i) {
         const char c = textBuffer[i];
@@ -84,7 +104,7 @@ void drawText(const DigitFont& font, float x, float y, Placement placement = Pla
             const int k = c - '0';
             const int ds = k * cell.stepS;
             const int dt = k * cell.stepT;
-            drawAtlasQuad(snapped ? onWholePixel(pen, panelState.x) : pen, glyphY, font.quadWidth,
+            drawAtlasQuad(snapped ? grid.snap(pen, grid.originX) : pen, glyphY, font.quadWidth,
                           font.quadHeight, atlasUnit(static_cast<float>(cell.s0 + ds)),
                           atlasUnit(static_cast<float>(cell.t0 + dt)),
                           atlasUnit(static_cast<float>(cell.s1 + ds)),
