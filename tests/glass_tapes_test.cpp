@@ -479,6 +479,50 @@ TEST_F(GlassFrame, TapeLabelsStandOnWholePixelsAtAnyScale) {
     }
 }
 
+// Dragged partly off the screen's left and bottom edges, where the window's pixels are negative,
+// the figures still stand on whole pixels, each within half a pixel of 3 units below its tick.
+TEST_F(GlassFrame, TapeLabelsStandOnWholePixelsOffTheScreensEdge) {
+    const XPLMWindowID window = simhost::windows().at(0);
+    simhost::sendMouse(window, 100, 100, 1);
+    simhost::sendMouse(window, 60, 70, 2);
+    simhost::sendMouse(window, 60, 70, 3);
+    press(paneltest::command::larger);
+    press(paneltest::command::larger);
+    const double scale = static_cast<double>(1.4f);
+    set(airspeed, 62.33f);
+    set(altitude, 3388.0f);
+    const DrawRecords records = frame();
+    // the major ticks' heights on the screen: lines 5 units long
+    std::vector<double> ticks;
+    for (const simhost::Segment& line : records.lines) {
+        if (std::fabs(std::fabs(line.ends[1].x - line.ends[0].x) - 5 * scale) < 1e-3) {
+            ticks.push_back(line.ends[0].y);
+        }
+    }
+    ASSERT_FALSE(ticks.empty());
+    int figures = 0;
+    bool belowZero = false;
+    for (const Quad& quad : records.quads) {
+        if (!glasstest::isInFontColumn(glasstest::smallFont, quad)) {
+            continue;
+        }
+        ++figures;
+        belowZero = belowZero || quad.bottom() < 0;
+        EXPECT_NEAR(quad.left(), std::round(quad.left()), 1e-3);
+        EXPECT_NEAR(quad.bottom(), std::round(quad.bottom()), 1e-3);
+        double nearest = 1e9;
+        for (double tick : ticks) {
+            const double offset = quad.bottom() - (tick - 3 * scale);
+            if (std::fabs(offset) < std::fabs(nearest)) {
+                nearest = offset;
+            }
+        }
+        EXPECT_LE(std::fabs(nearest), 0.5 + 1e-3) << "a figure at " << quad.bottom();
+    }
+    EXPECT_GT(figures, 40);
+    EXPECT_TRUE(belowZero) << "no figure below the screen's bottom edge";
+}
+
 TEST_F(GlassFrame, TickLinesAreSmoothUntexturedClippedAndTinted) {
     set(airspeed, 123.5f);
     set(altitude, 1234.0f);
