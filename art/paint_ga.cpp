@@ -24,7 +24,7 @@ double airspeedAngle(double knots) {
 // Needle angle of the vertical speed indicator, clockwise from 9 o'clock, for a climb.
 double verticalSpeedAngle(double fpm) {
     const double u = std::abs(fpm) / 1000;
-    const double angle = u > 3.75 ? 180 : u <= 1 ? 70 * u : 30 + 40 * u;
+    const double angle = u <= 1 ? 70 * u : 30 + 40 * u;
     return fpm < 0 ? -angle : angle;
 }
 
@@ -92,13 +92,14 @@ void paintScrew(cairo_t* cr, double x, double y) {
 
 constexpr double ballHalfWidth = 38;
 
-// The ball at zero pitch: horizon on local row 48 (the pivot row), x 64 on the pivot; one unit
-// per degree of pitch, sky above. Only the disc inside the roll ring (38 units) shows, so the
-// picture is cut to the columns within 38 of the pivot: the corners of its turning window
-// (38 across and 50 up from the pivot) then stay inside the background's opening (63), under
-// the roll ring, and none shows through a see-through panel.
+// The ball at zero pitch: horizon on local row 47 (panel y 231, a unit below the pivot row, where
+// the fixed wings' middle lies), x 64 on the pivot; one unit per degree of pitch, sky above. Only
+// the disc inside the roll ring (38 units) shows, so the picture is cut to the columns within 38 of
+// the pivot: the corners of its turning window (38 across and 50 up from the pivot) then stay
+// inside the background's opening (63), under the roll ring, and none shows through a see-through
+// panel.
 void paintGaAttitudeBall(cairo_t* cr) {
-    const double cx = 64, horizon = 48;
+    const double cx = 64, horizon = 47;
     cairo_rectangle(cr, cx - ballHalfWidth, -80, 2 * ballHalfWidth, 260);
     cairo_clip(cr);
     cairo_pattern_t* sky = cairo_pattern_create_linear(0, horizon, 0, horizon + 70);
@@ -135,7 +136,7 @@ void paintGaAttitudeBall(cairo_t* cr) {
                 drawPixelText(cr, digits3x5, label, cx - 22, y - 2, palette::white);
                 drawPixelText(cr, digits3x5, label, cx + 15, y - 2, palette::white);
             } else if (pitch <= 30) {
-                fillRect(cr, cx - 6, y, 12, 1, palette::white);
+                fillRect(cr, cx - 6, y - 0.5, 12, 1, palette::white);
             }
         }
     }
@@ -187,23 +188,22 @@ void paintGaBackground(cairo_t* cr) {
     clearCircle(cr, 236, 232, 63);
 }
 
-// The picture's top edge is the ball's pivot row (panel y 232): the wings' top edges and the
-// centre pointer's tip lie on it, so level flight puts the horizon on the wings (the picture
-// ends there, so the wings cannot straddle it). The wings
-// leave x 17 to 45 open, where a pitch line (24 wide) shows whole when it meets them.
+// The picture's top edge is the ball's pivot row (panel y 232). The wings are orange bars two
+// units deep just under it, their middle on panel y 231, where the ball's horizon and pitch
+// lines are centred, so that level flight puts the horizon on the wings; a dark edge below
+// only. The wings leave x 17 to 45 open, where a pitch line (24 wide) shows whole when it meets
+// them.
 void paintGaAttitudeSymbol(cairo_t* cr) {
     const double cx = 31, pivotRow = 30;
     outlinePolygon(cr, {{22, 0}, {40, 0}, {33, 10}, {29, 10}}, 0.5, hexColour(0x3b3d42),
                    palette::outline);
     outlinePolygon(cr, {{cx - 1.1, 10}, {cx + 1.1, 10}, {cx + 1.1, 24}, {cx - 1.1, 24}}, 0.4,
                    palette::orange, palette::outline);
-    outlinePolygon(cr, {{cx - 4, pivotRow - 5}, {cx + 4, pivotRow - 5}, {cx, pivotRow}}, 0.4,
+    outlinePolygon(cr, {{cx - 4, pivotRow - 6}, {cx + 4, pivotRow - 6}, {cx, pivotRow - 1}}, 0.4,
                    palette::orange, palette::outline);
-    // thin bars just under the pivot row, outlined below only, so that their middle lies
-    // within a unit of it
     for (double from : {2.0, 45.0}) {
-        fillRect(cr, from - 0.5, pivotRow - 2, 16, 2, palette::outline);
-        fillRect(cr, from, pivotRow - 1.5, 15, 1.5, palette::orange);
+        fillRect(cr, from - 0.5, pivotRow - 3, 16, 1, palette::outline);
+        fillRect(cr, from, pivotRow - 2, 15, 2, palette::orange);
     }
 }
 
@@ -264,8 +264,9 @@ void paintGaAirspeedNeedle(cairo_t* cr) {
     paintHub(cr, 5, 5, 4.4);
 }
 
-// Altimeter: 0 to 9 at 36 degrees, a mark every 20 ft for the long hand, and the barometer
-// window where the panel writes the setting (four 7-unit cells from local 57, 47).
+// Altimeter: 0 to 9 at 36 degrees, a mark every 20 ft for the long hand (every 200 ft for the
+// short hand, every 2000 ft for the ten-thousands pointer), the barometer window where the panel
+// writes the setting (four 7-unit cells from local 57, 47) and the low-altitude flag's window.
 void paintGaAltimeterFace(cairo_t* cr) {
     const double cx = 71, cy = 75;
     paintGaugeCase(cr, cx, cy, 66, 60);
@@ -280,6 +281,10 @@ void paintGaAltimeterFace(cairo_t* cr) {
     }
     fillRect(cr, 54, 44, 34, 13, hexColour(0x6b6e73));
     fillRect(cr, 55, 45, 32, 11, palette::black);
+    // the low-altitude flag's window, left of the centre between the 7 and the 8 (panel 362 to
+    // 376 across, 221 to 229 up): dark, striped while the flag shows
+    fillRect(cr, 41, 70, 16, 10, hexColour(0x6b6e73));
+    fillRect(cr, 42, 71, 14, 8, palette::black);
     drawPixelTextCentred(cr, digits3x5, "ALT", cx, cy + 13, palette::white);
 }
 
@@ -303,6 +308,25 @@ void paintGaAltimeterLongHand(cairo_t* cr) {
                    {{2.6, 10}, {5.4, 10}, {5.3, 24}, {4.8, 61}, {4, 66.2}, {3.2, 61}, {2.7, 24}},
                    0.5, palette::white, palette::outline);
     paintHub(cr, 4, 20, 3.2);
+}
+
+// A thin stem from the pivot (local 5, 4) and a small triangle on the graduations, its point 58.5
+// out: beyond both hands' tips (the long hand's ends 46 out), so it shows wherever they stand.
+// Drawn over them, with a cap on the shared pivot.
+void paintGaAltimeterTenThousandsPointer(cairo_t* cr) {
+    const double x = 5, pivotY = 4;
+    outlinePolygon(cr, {{x - 0.6, pivotY}, {x + 0.6, pivotY}, {x + 0.6, 54}, {x - 0.6, 54}}, 0.4,
+                   palette::white, palette::outline);
+    outlinePolygon(cr, {{x - 3, 53}, {x + 3, 53}, {x, pivotY + 58.5}}, 0.4, palette::white,
+                   palette::outline);
+    paintHub(cr, x, pivotY, 2.4);
+}
+
+// Black and white stripes slanting up to the right, two units wide.
+void paintGaAltimeterLowAltitudeFlag(cairo_t* cr) {
+    fillRect(cr, 0, 0, 14, 8, palette::black);
+    for (double x = -8; x < 14; x += 4)
+        fillPolygon(cr, {{x, 0}, {x + 2, 0}, {x + 10, 8}, {x + 8, 8}}, palette::white);
 }
 
 // Turn coordinator: wings-level marks and standard-rate marks 20 degrees below them, where the
@@ -365,10 +389,11 @@ void paintGaHeadingFace(cairo_t* cr) {
         fillDialTriangle(cr, cx, cy, 61.5, 57, mark, 2.6, palette::white);
 }
 
+// Cyan, so that set on the heading it stays apart from the orange lubber index over it.
 void paintGaHeadingBug(cairo_t* cr) {
     outlinePolygon(
         cr, {{0.5, 0.5}, {9.5, 0.5}, {9.5, 6.5}, {6.6, 6.5}, {5, 3.6}, {3.4, 6.5}, {0.5, 6.5}}, 0.5,
-        palette::orange, palette::outline);
+        palette::cyan, palette::outline);
 }
 
 // Over the card: the lubber index at the top and the fixed aircraft in the middle.
@@ -405,7 +430,8 @@ void paintGaHeadingOverlay(cairo_t* cr) {
 }
 
 // Vertical speed: graduated from the needle's mapping; 0 points left, climbs clockwise,
-// 2000 ft/min at 110 degrees and the stop at 3750 on the right.
+// 2000 ft/min at 110 degrees, the last marks at 3500 either way, and the stop pin on the right
+// at 3 o'clock, which holds a climb and a descent 4 degrees short of it on either side.
 void paintGaVerticalSpeedFace(cairo_t* cr) {
     const double cx = 67, cy = 72;
     paintGaugeCase(cr, cx, cy, 66, 60);
@@ -422,7 +448,10 @@ void paintGaVerticalSpeedFace(cairo_t* cr) {
             drawText(cr, label, at.x, at.y, 11, true, palette::white);
         }
     }
-    strokeDialTick(cr, cx, cy, 45, 59, 90, 3.0, palette::white);
+    const Point pin = dialPoint(cx, cy, 51, 90);
+    fillCircle(cr, pin.x, pin.y, 2.0, hexColour(0x0a0a0b));
+    fillCircle(cr, pin.x, pin.y, 1.6, hexColour(0x7c7f85));
+    fillCircle(cr, pin.x - 0.4, pin.y + 0.4, 0.6, hexColour(0xa8abb0));
     const Point zero = dialPoint(cx, cy, 38, dial(0));
     drawText(cr, "0", zero.x, zero.y, 11, true, palette::white);
     drawPixelTextCentred(cr, digits3x5, "UP", cx - 20, cy + 12, palette::white);

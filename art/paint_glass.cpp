@@ -4,6 +4,7 @@
 #include "art/painters.h"
 #include "art/palette.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -93,24 +94,30 @@ void paintGlassSymbolWithDirector(cairo_t* cr) {
                    palette::outline);
 }
 
-// Wings level with the attitude centre (local row 9), centred on x 37.
+// The wings and the centre square span local rows 8 to 10 (panel 95 to 97), their middle on
+// the attitude centre (panel y 96), where the ladder's horizon is centred; centred on x 37.
 void paintGlassSymbolWide(cairo_t* cr) {
-    outlinePolygon(cr, {{0.8, 6.5}, {23.5, 6.5}, {23.5, 1}, {26.5, 1}, {26.5, 9.3}, {0.8, 9.3}},
-                   0.5, palette::yellow, palette::outline);
-    outlinePolygon(cr, {{73.2, 6.5}, {50.5, 6.5}, {50.5, 1}, {47.5, 1}, {47.5, 9.3}, {73.2, 9.3}},
-                   0.5, palette::yellow, palette::outline);
-    outlinePolygon(cr, {{35.5, 6.3}, {38.5, 6.3}, {38.5, 9.3}, {35.5, 9.3}}, 0.5, palette::yellow,
-                   palette::outline);
+    const double top = 9.6, bottom = 8.4;
+    outlinePolygon(cr,
+                   {{0.9, bottom}, {23.5, bottom}, {23.5, 1}, {26.5, 1}, {26.5, top}, {0.9, top}},
+                   0.4, palette::yellow, palette::outline);
+    outlinePolygon(cr,
+                   {{73.1, bottom}, {50.5, bottom}, {50.5, 1}, {47.5, 1}, {47.5, top}, {73.1, top}},
+                   0.4, palette::yellow, palette::outline);
+    outlinePolygon(cr, {{35.9, bottom}, {38.1, bottom}, {38.1, top}, {35.9, top}}, 0.4,
+                   palette::yellow, palette::outline);
 }
 
 namespace {
 
-// The printed marks sit where the drawn needle reads. The needle turns about panel (375, 93),
+// The printed marks lie on the drawn needle's own path. The needle turns about panel (375, 93),
 // its picture's bottom-right corner; its centre line runs 1.5 above that pivot and its tip lies
-// 38.7 out. Every mark is read at one column, x 364, near the window's right edge: at 6000 ft/min
-// (69 degrees) the tip has passed x 362, so the needle still crosses that column there. The
-// ticks stay short, so that a steep needle crosses only its own. The labels stand in the face
-// beside the window, where the needle, drawn before the face, never covers them.
+// 38.7 out. Each mark is a short stretch of that centre line as it stands at the mark's rate,
+// centred where it crosses x 364, near the window's right edge (at 6000 ft/min, 69 degrees, the
+// tip has passed x 362, so the needle still reaches it there): at its rate the needle covers its
+// mark wherever along it one looks, and a steep needle is read as truly as a level one. The
+// labels stand in the face beside the window, where the needle, drawn before the face, never
+// covers them.
 constexpr double needlePivotX = 375, needlePivotY = 93, needleCentreLine = 1.5;
 constexpr double verticalSpeedReadX = 364;
 constexpr double scaleLeft = 351, scaleBottom = 46;
@@ -121,37 +128,55 @@ struct VerticalSpeedMark {
     bool major;
 };
 constexpr VerticalSpeedMark verticalSpeedMarks[] = {
-    {0.5, nullptr, false}, {1, "1", true},     {1.5, nullptr, false},
-    {2, "2", true},        {4, nullptr, true}, {6, "6", true},
+    {0.5, nullptr, false}, {1, "1", true}, {2, "2", true}, {4, nullptr, true}, {6, "6", true},
 };
 
-// The panel height at which the needle for a signed rate (thousands of ft/min) crosses the
-// reading column.
-double verticalSpeedMarkY(double thousands) {
+// The needle's centre line for a signed rate (thousands of ft/min): the panel point `along`
+// units out from the pivot.
+Point needleCentrePoint(double thousands, double along) {
     const double a = needleAngle(std::abs(thousands));
     const double theta = (thousands > 0 ? -a : a) * std::numbers::pi / 180;
-    const double along =
-        (verticalSpeedReadX - needlePivotX + needleCentreLine * std::sin(theta)) / std::cos(theta);
-    return needlePivotY + along * std::sin(theta) + needleCentreLine * std::cos(theta);
+    // unturned, the centre line runs left from (pivot x, pivot y + 1.5)
+    return {needlePivotX - along * std::cos(theta) - needleCentreLine * std::sin(theta),
+            needlePivotY - along * std::sin(theta) + needleCentreLine * std::cos(theta)};
 }
 
-// A mark one unit high on the pixel row that holds its height, so it stays crisp.
-void fillMarkRow(cairo_t* cr, double fromX, double toX, double panelY, Rgba colour) {
-    fillRect(cr, fromX, std::floor(panelY - scaleBottom), toX - fromX, 1, colour);
+// How far out along the centre line it crosses the reading column.
+double alongAtReadColumn(double thousands) {
+    const double a = needleAngle(std::abs(thousands));
+    const double theta = (thousands > 0 ? -a : a) * std::numbers::pi / 180;
+    return (needlePivotX - verticalSpeedReadX - needleCentreLine * std::sin(theta)) /
+           std::cos(theta);
+}
+
+// The panel height at which the needle for a signed rate crosses the reading column.
+double verticalSpeedMarkY(double thousands) {
+    return needleCentrePoint(thousands, alongAtReadColumn(thousands)).y;
+}
+
+// A mark: the stretch of the centre line `length` long about the reading column, in the scale's
+// own units.
+void strokeMark(cairo_t* cr, double thousands, double length) {
+    const double middle = alongAtReadColumn(thousands);
+    const Point a = needleCentrePoint(thousands, middle - length / 2);
+    const Point b = needleCentrePoint(thousands, middle + length / 2);
+    strokeLine(cr, {a.x - scaleLeft, a.y - scaleBottom}, {b.x - scaleLeft, b.y - scaleBottom}, 1.3,
+               palette::white);
 }
 
 } // namespace
 
-// The window's ticks, read at x 364 (local 13): the zero mark, majors at 1, 2, 4 and 6 thousand
-// ft/min and minors at 0.5 and 1.5, each way.
+// The window's marks: the zero mark across, majors at 1, 2, 4 and 6 thousand ft/min and a minor
+// at 0.5, each way, every one on the needle's path at its rate. Short, and no mark at 1.5: below
+// zero, where the centre line's offset crowds them, neighbouring marks would touch.
 void paintGlassVerticalSpeedScale(cairo_t* cr) {
     fillRect(cr, 0, 0, 16, 97, hexColour(0x25282d));
-    const double readX = verticalSpeedReadX - scaleLeft;
-    fillMarkRow(cr, readX - 6, 16, verticalSpeedMarkY(0), palette::white);
+    fillRect(cr, verticalSpeedReadX - 6 - scaleLeft,
+             std::floor(verticalSpeedMarkY(0) - scaleBottom),
+             16 - (verticalSpeedReadX - 6 - scaleLeft), 1, palette::white);
     for (const VerticalSpeedMark& mark : verticalSpeedMarks)
         for (int side : {1, -1})
-            fillMarkRow(cr, readX - (mark.major ? 3 : 1.5), readX + 1.5,
-                        verticalSpeedMarkY(side * mark.thousands), palette::white);
+            strokeMark(cr, side * mark.thousands, mark.major ? 3.2 : 2.2);
 }
 
 // Points left from its right end, where it turns; full width to within 3 of its tip, so that
@@ -192,6 +217,8 @@ void paintGlassFace(cairo_t* cr) {
             strokeDialTick(cr, attitudeX, attitudeY, 64.5, 68.5, side * bank, 1.4, palette::white);
         strokeDialTick(cr, attitudeX, attitudeY, 64.5, 71.5, side * 30, 1.8, palette::white);
         fillDialTriangle(cr, attitudeX, attitudeY, 69.5, 64.5, side * 45, 2.2, palette::white);
+        // short, so that it stays clear of the speed bands and the glideslope scale
+        strokeDialTick(cr, attitudeX, attitudeY, 64.5, 68.5, side * 60, 1.8, palette::white);
     }
 
     // slip reference marks either side of the centred ball
@@ -212,12 +239,24 @@ void paintGlassFace(cairo_t* cr) {
     cairo_restore(cr);
     fillCircle(cr, 375, 93, 3.2, hexColour(0x6a6e75));
     fillCircle(cr, 375, 93, 1.6, hexColour(0x2a2c30));
-    for (const VerticalSpeedMark& mark : verticalSpeedMarks)
-        if (mark.label)
-            for (int side : {1, -1}) {
-                const double y = std::floor(verticalSpeedMarkY(side * mark.thousands));
-                drawPixelText(cr, digits5x7, mark.label, 369, y - 3, palette::white);
+    // each label beside its mark, pushed away from zero where it would come within two rows of
+    // the label before it
+    for (int side : {1, -1}) {
+        double previousEdge = verticalSpeedMarkY(0);
+        for (const VerticalSpeedMark& mark : verticalSpeedMarks) {
+            if (!mark.label)
+                continue;
+            double bottom = std::floor(verticalSpeedMarkY(side * mark.thousands)) - 3;
+            if (side > 0) {
+                bottom = std::max(bottom, previousEdge + 2);
+                previousEdge = bottom + digits5x7.height;
+            } else {
+                bottom = std::min(bottom, previousEdge - 2 - digits5x7.height);
+                previousEdge = bottom;
             }
+            drawPixelText(cr, digits5x7, mark.label, 369, bottom, palette::white);
+        }
+    }
 
     // HSI rose around the card
     strokeCircle(cr, 74, 93, 56.6, 1.0, hexColour(0x6a6e75));

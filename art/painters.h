@@ -47,6 +47,8 @@ void paintGaAirspeedNeedle(cairo_t* cr);
 void paintGaAltimeterFace(cairo_t* cr);
 void paintGaAltimeterShortHand(cairo_t* cr);
 void paintGaAltimeterLongHand(cairo_t* cr);
+void paintGaAltimeterTenThousandsPointer(cairo_t* cr);
+void paintGaAltimeterLowAltitudeFlag(cairo_t* cr);
 void paintGaTurnCoordinatorFace(cairo_t* cr);
 void paintGaTurnSymbol(cairo_t* cr);
 void paintGaSlipBallTube(cairo_t* cr);

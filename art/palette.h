@@ -27,8 +27,8 @@ inline constexpr Rgba cyan = hexColour(0x38d4ff);
 // dark enough that the tapes' small labels keep their contrast when drawn small
 inline constexpr Rgba tapeGrey = hexColour(0x2a2d33);
 inline constexpr Rgba glassFrame = hexColour(0x17191c);
-// Lit lamps are light colours: the night tint keeps only 0.7 of red, 0.35 of green and 0.4 of
-// blue, so a saturated blue or green lamp would dim to almost its unlit lens.
+// Lit lamps are light colours, bright against their dark lenses: at night the panel dims a lit
+// lamp evenly in every channel (to 0.7), so it keeps its hue under the red instrument light.
 inline constexpr Rgba lampRedLit = hexColour(0xff4a38);
 inline constexpr Rgba lampRedDark = hexColour(0x4a1410);
 inline constexpr Rgba lampGreenLit = hexColour(0x8cffa0);

@@ -29,13 +29,21 @@ float limitPitch(float pitch) {
     return pitch;
 }
 
-// The face shows one turn of the short hand per 10000 ft, where both hands stand at 0 again:
-// above its top the hands stop at the highest reading it has, the float just below 10000
-// (9999.9990234375), so that the altimeter never wraps round to read the ground.
-constexpr float highestAltimeterReading = 9999.9990234375f;
+// Three pointers read the altitude: the long hand the hundreds, the short hand the thousands
+// and the thin pointer the ten-thousands, one turn per 100000 ft, where all three would stand at
+// 0 again. Beyond either end of that turn they stop at the face's highest reading, the float just
+// inside 100000 (99999.9921875), so that the altimeter never wraps round to read the ground; the
+// striped flag (shown below 10000 ft) tells that from zero.
+constexpr float highestAltimeterReading = 99999.9921875f;
 
 float limitAltitudeFt(float altitudeFt) {
-    return altitudeFt > highestAltimeterReading ? highestAltimeterReading : altitudeFt;
+    if (altitudeFt > highestAltimeterReading) {
+        return highestAltimeterReading;
+    }
+    if (altitudeFt < -highestAltimeterReading) {
+        return -highestAltimeterReading;
+    }
+    return altitudeFt;
 }
 
 float limitTurnRate(float turnRate) {
@@ -66,6 +74,11 @@ float computeThousandsAngle(float altitudeFt) {
     return altitudeFt / 1000.0f * 36.0f;
 }
 
+// 36 degrees per 10000 ft.
+float computeTenThousandsAngle(float altitudeFt) {
+    return altitudeFt / 10000.0f * 36.0f;
+}
+
 // 36 degrees per 100 ft of what lies above the whole thousands (below them when negative). The
 // thousands are truncated toward zero as a float, which equals the integer truncation for every
 // altitude that has one and stays defined for the rest.
@@ -76,16 +89,16 @@ float computeHundredsAngle(float altitudeFt) {
 }
 
 // Degrees from the needle's rest (pointing left), signed as the vertical speed: 70 per 1000 ft/min
-// up to 1000, then 40 per 1000, stopping at 180 from 3750 ft/min on.
+// up to 1000, then 40 per 1000. A climb and a descent would meet at 180 degrees, 3750 ft/min; the
+// stop pin holds the needle 4 degrees short of it on either side (176 degrees, 3650 ft/min), so
+// that a pegged climb and a pegged descent read apart.
+constexpr float verticalSpeedStopAngle = 176.0f;
+
 float computeVerticalSpeedAngle(float verticalSpeedFpm) {
     const float u = std::fabs(verticalSpeedFpm) / 1000.0f;
-    float angle;
-    if (u > 3.75f) {
-        angle = 180.0f;
-    } else if (u <= 1.0f) {
-        angle = 70.0f * u;
-    } else {
-        angle = 30.0f + 40.0f * u;
+    float angle = u <= 1.0f ? 70.0f * u : 30.0f + 40.0f * u;
+    if (angle > verticalSpeedStopAngle) {
+        angle = verticalSpeedStopAngle;
     }
     return verticalSpeedFpm < 0.0f ? -angle : angle;
 }
@@ -102,6 +115,7 @@ PanelFrame readGaFrame() {
     const float altitudeFt = limitAltitudeFt(flightData.altitudeFt);
     angle[indexOf(Group::gaShortHand)] = 360.0f - computeThousandsAngle(altitudeFt);
     angle[indexOf(Group::gaLongHand)] = 360.0f - computeHundredsAngle(altitudeFt);
+    angle[indexOf(Group::gaTenThousandsPointer)] = 360.0f - computeTenThousandsAngle(altitudeFt);
     angle[indexOf(Group::gaTurn)] = -limitTurnRate(flightData.turnRate);
     angle[indexOf(Group::gaCard)] = flightData.headingMag;
     angle[indexOf(Group::gaBug)] = flightData.headingMag - flightData.headingBug;
@@ -119,9 +133,11 @@ PanelFrame readGaFrame() {
 using C = Condition;
 using G = Group;
 using M = Move;
+using L = Light;
 
 // In drawing order, a later sprite over an earlier one; the barometer digits come between the
-// two tables. The stall lamp's two rows stretch their regions sideways.
+// two tables. The stall lamp's two rows stretch their regions sideways. The lit lamps shine in
+// their own light; their bases are instruments.
 constexpr SpriteRow gaRowsToAltimeterFace[] = {
     // region, x, y, w, h, condition, group, move
     {regionGaAttitudeBall, 172, 184, 128, 100, C::always, G::gaAttitude, M::ballScroll},
@@ -135,9 +151,12 @@ constexpr SpriteRow gaRowsToAltimeterFace[] = {
 };
 
 constexpr SpriteRow gaRowsFromAltimeterHands[] = {
-    // region, x, y, w, h, condition, group, move
+    // region, x, y, w, h, condition, group, move, light
+    {regionGaAltimeterLowAltitudeFlag, 362, 221, 14, 8, C::belowTenThousandFeet, G::none, M::none},
     {regionGaAltimeterShortHand, 386, 209, 10, 56, C::always, G::gaShortHand, M::none},
     {regionGaAltimeterLongHand, 387, 205, 8, 67, C::always, G::gaLongHand, M::none},
+    {regionGaAltimeterTenThousandsPointer, 386, 221, 10, 63, C::always, G::gaTenThousandsPointer,
+     M::none},
     {regionGaTurnCoordinatorFace, 15, 10, 140, 140, C::always, G::none, M::none},
     {regionGaTurnSymbol, 43, 79, 81, 16, C::always, G::gaTurn, M::none},
     {regionGaSlipBallTube, 48, 50, 70, 17, C::always, G::none, M::none},
@@ -149,19 +168,20 @@ constexpr SpriteRow gaRowsFromAltimeterHands[] = {
     {regionGaVerticalSpeedFace, 320, 10, 140, 140, C::always, G::none, M::none},
     {regionGaVerticalSpeedNeedle, 383, 77, 10, 59, C::always, G::gaVerticalSpeed, M::none},
     {regionGaStallLampBase, 330, 288, 35, 22, C::always, G::none, M::none},
-    {regionStallLampLit, 335, 293, 26, 13, C::stallLit, G::none, M::none},
+    {regionStallLampLit, 335, 293, 26, 13, C::stallLit, G::none, M::none, L::lamp},
     {regionGaParkingBrakeLampBase, 375, 295, 45, 14, C::always, G::none, M::none},
-    {regionParkingBrakeLampLit, 378, 297, 41, 10, C::parkingBrakeNotZero, G::none, M::none},
+    {regionParkingBrakeLampLit, 378, 297, 41, 10, C::parkingBrakeNotZero, G::none, M::none,
+     L::lamp},
     {regionGaMarkerLampBase, 56, 290, 60, 21, C::always, G::none, M::none},
-    {regionOuterMarkerLamp, 69, 297, 11, 9, C::outerMarkerLit, G::none, M::none},
-    {regionMiddleMarkerLamp, 80, 297, 11, 9, C::middleMarkerLit, G::none, M::none},
-    {regionInnerMarkerLamp, 91, 297, 11, 9, C::innerMarkerLit, G::none, M::none},
-    {regionGearLampDown, 308, 127, 7, 7, C::firstGearDown, G::none, M::none},
-    {regionGearLampTransit, 308, 127, 7, 7, C::firstGearInTransit, G::none, M::none},
-    {regionGearLampDown, 301, 111, 7, 7, C::secondGearDown, G::none, M::none},
-    {regionGearLampTransit, 301, 111, 7, 7, C::secondGearInTransit, G::none, M::none},
-    {regionGearLampDown, 316, 111, 7, 7, C::thirdGearDown, G::none, M::none},
-    {regionGearLampTransit, 316, 111, 7, 7, C::thirdGearInTransit, G::none, M::none},
+    {regionOuterMarkerLamp, 69, 297, 11, 9, C::outerMarkerLit, G::none, M::none, L::lamp},
+    {regionMiddleMarkerLamp, 80, 297, 11, 9, C::middleMarkerLit, G::none, M::none, L::lamp},
+    {regionInnerMarkerLamp, 91, 297, 11, 9, C::innerMarkerLit, G::none, M::none, L::lamp},
+    {regionGearLampDown, 308, 127, 7, 7, C::firstGearDown, G::none, M::none, L::lamp},
+    {regionGearLampTransit, 308, 127, 7, 7, C::firstGearInTransit, G::none, M::none, L::lamp},
+    {regionGearLampDown, 301, 111, 7, 7, C::secondGearDown, G::none, M::none, L::lamp},
+    {regionGearLampTransit, 301, 111, 7, 7, C::secondGearInTransit, G::none, M::none, L::lamp},
+    {regionGearLampDown, 316, 111, 7, 7, C::thirdGearDown, G::none, M::none, L::lamp},
+    {regionGearLampTransit, 316, 111, 7, 7, C::thirdGearInTransit, G::none, M::none, L::lamp},
 };
 
 } // namespace
@@ -171,7 +191,7 @@ constexpr SpriteRow gaRowsFromAltimeterHands[] = {
 void drawGaPanel() {
     glPushMatrix();
     glScalef(panelState.scale, panelState.scale, 1.0f);
-    // One colour and one bind for the whole panel, lamps included.
+    // One bind for the whole panel; the instruments in the tint, the lit lamps in their light.
     applyInstrumentTint();
     bindAtlas();
     const PanelFrame frame = readGaFrame();

@@ -91,10 +91,11 @@ PanelFrame readGlassFrame() {
 using C = Condition;
 using G = Group;
 using M = Move;
+using L = Light;
 
 // In drawing order, one table per step of the frame; panel units relative to the panel origin.
 // The stall lamp stretches its 22-unit region to 26; every other row shows its region at one
-// atlas unit per panel unit.
+// atlas unit per panel unit. The lit lamps shine in their own light.
 constexpr SpriteRow attitudeRows[] = {
     // region, x, y, w, h, condition, group, move
     {regionGlassPitchLadder, 175.0f, 30.0f, 128, 130, C::always, G::glassAttitude, M::ladderScroll},
@@ -136,22 +137,23 @@ constexpr SpriteRow slipBallRows[] = {
 };
 
 constexpr SpriteRow lampRows[] = {
-    {regionParkingBrakeLampLit, 297.0f, 161.0f, 41, 10, C::parkingBrakeAboveZero, G::none, M::none},
-    {regionStallLampLit, 340.0f, 158.0f, 26, 13, C::stallLit, G::none, M::none},
-    {regionOuterMarkerLamp, 144.0f, 161.0f, 11, 9, C::outerMarkerLit, G::none, M::none},
-    {regionMiddleMarkerLamp, 155.0f, 161.0f, 11, 9, C::middleMarkerLit, G::none, M::none},
-    {regionInnerMarkerLamp, 166.0f, 161.0f, 11, 9, C::innerMarkerLit, G::none, M::none},
+    {regionParkingBrakeLampLit, 297.0f, 161.0f, 41, 10, C::parkingBrakeAboveZero, G::none, M::none,
+     L::lamp},
+    {regionStallLampLit, 340.0f, 158.0f, 26, 13, C::stallLit, G::none, M::none, L::lamp},
+    {regionOuterMarkerLamp, 144.0f, 161.0f, 11, 9, C::outerMarkerLit, G::none, M::none, L::lamp},
+    {regionMiddleMarkerLamp, 155.0f, 161.0f, 11, 9, C::middleMarkerLit, G::none, M::none, L::lamp},
+    {regionInnerMarkerLamp, 166.0f, 161.0f, 11, 9, C::innerMarkerLit, G::none, M::none, L::lamp},
     {regionGlassGlideslopePointer, 295.0f, 91.5f, 6, 5, C::always, G::none, M::glideslope},
 };
 
 // Each lamp down or in transit, or not at all.
 constexpr SpriteRow gearRows[] = {
-    {regionGearLampDown, 349.0f, 25.0f, 7, 7, C::firstGearDown, G::none, M::none},
-    {regionGearLampTransit, 349.0f, 25.0f, 7, 7, C::firstGearInTransit, G::none, M::none},
-    {regionGearLampDown, 342.0f, 15.0f, 7, 7, C::secondGearDown, G::none, M::none},
-    {regionGearLampTransit, 342.0f, 15.0f, 7, 7, C::secondGearInTransit, G::none, M::none},
-    {regionGearLampDown, 357.0f, 15.0f, 7, 7, C::thirdGearDown, G::none, M::none},
-    {regionGearLampTransit, 357.0f, 15.0f, 7, 7, C::thirdGearInTransit, G::none, M::none},
+    {regionGearLampDown, 349.0f, 25.0f, 7, 7, C::firstGearDown, G::none, M::none, L::lamp},
+    {regionGearLampTransit, 349.0f, 25.0f, 7, 7, C::firstGearInTransit, G::none, M::none, L::lamp},
+    {regionGearLampDown, 342.0f, 15.0f, 7, 7, C::secondGearDown, G::none, M::none, L::lamp},
+    {regionGearLampTransit, 342.0f, 15.0f, 7, 7, C::secondGearInTransit, G::none, M::none, L::lamp},
+    {regionGearLampDown, 357.0f, 15.0f, 7, 7, C::thirdGearDown, G::none, M::none, L::lamp},
+    {regionGearLampTransit, 357.0f, 15.0f, 7, 7, C::thirdGearInTransit, G::none, M::none, L::lamp},
 };
 
 } // namespace

@@ -119,7 +119,8 @@ void drawTapeScale(const TapeScale& tape, float value) {
                 if (fitsLabel(label)) {
                     const int32_t shown = static_cast<int32_t>(label < 0 ? -label : label);
                     formatDecimal(textBuffer, shown, 3, ' '); // "%3d"
-                    drawSmallDigits(tape.labelX, y - 3.0f);
+                    // the ticks scroll smoothly; the labels keep to whole pixels
+                    drawSmallDigitsOnWholePixels(tape.labelX, y - 3.0f);
                     glDisable(GL_TEXTURE_2D);
                 }
             }

@@ -8,6 +8,7 @@
 #include "shell/flight_data.h"
 
 #include <cmath>
+#include <cstdint>
 
 char textBuffer[textBufferSize];
 
@@ -35,6 +36,12 @@ void applyInstrumentTint() {
     }
 }
 
+void applyLampLight() {
+    // At night as bright as the tint's strongest channel.
+    const float level = flightData.cockpitLights != 0 ? 0.7f : 1.0f;
+    glColor4f(level, level, level, panelState.opacity);
+}
+
 void bindAtlas() {
     XPLMBindTexture2d(static_cast<int>(atlasImage.textureId), 0);
 }
@@ -52,9 +59,44 @@ constexpr DigitFont baroFont = {regionBaroFont, 5, 7, 7.0f};
 constexpr DigitFont smallFont = {regionSmallFont, 3, 5, 4.0f};
 constexpr DigitFont mediumFont = {regionMediumFont, 5, 9, 6.0f};
 
+// floor(v + 0.5) without a library call: a frame snaps some sixty glyphs. Below 2^52 a double
+// truncates exactly to a 64-bit integer; beyond, it is whole already; a NaN stays a NaN.
+double roundHalfUp(double v) {
+    if (!(std::fabs(v) < 4.0e15)) {
+        return v;
+    }
+    const double t = v + 0.5;
+    const double whole = static_cast<double>(static_cast<int64_t>(t));
+    return whole > t ? whole - 1.0 : whole;
+}
+
+// Panel-relative coordinates moved to the nearest whole pixel edge of the window (a tie goes
+// up), for the scale and origin of this frame: formed in double, then rounded once to single
+// precision, which keeps a quad's corner within a tiny fraction of a pixel of the edge.
+struct PixelGrid {
+    double scale = 0, inverse = 0, originX = 0, originY = 0;
+
+    static PixelGrid ofPanel() {
+        const double scale = static_cast<double>(panelState.scale);
+        return {scale, 1.0 / scale, static_cast<double>(panelState.x),
+                static_cast<double>(panelState.y)};
+    }
+    bool usable() const { return scale > 0.0; }
+    float snap(float p, double origin) const {
+        const double window = scale * (origin + static_cast<double>(p));
+        return static_cast<float>(roundHalfUp(window) * inverse - origin);
+    }
+};
+
+enum class Placement { asGiven, onWholePixels };
+
 // Digits take their glyph cell; every other character leaves its cell empty but still advances.
-void drawText(const DigitFont& font, float x, float y) {
+void drawText(const DigitFont& font, float x, float y, Placement placement = Placement::asGiven) {
     const AtlasRegion& cell = atlasRegions[font.glyphs];
+    const PixelGrid grid =
+        placement == Placement::onWholePixels ? PixelGrid::ofPanel() : PixelGrid{};
+    const bool snapped = grid.usable();
+    const float glyphY = snapped ? grid.snap(y, grid.originY) : y;
     float pen = x;
     for (size_t i = 0; i < textBufferSize && textBuffer[i] != '\0'; ++i) {
         const char c = textBuffer[i];
@@ -62,14 +104,21 @@ void drawText(const DigitFont& font, float x, float y) {
             const int k = c - '0';
             const int ds = k * cell.stepS;
             const int dt = k * cell.stepT;
-            drawAtlasQuad(pen, y, font.quadWidth, font.quadHeight,
-                          atlasUnit(static_cast<float>(cell.s0 + ds)),
+            drawAtlasQuad(snapped ? grid.snap(pen, grid.originX) : pen, glyphY, font.quadWidth,
+                          font.quadHeight, atlasUnit(static_cast<float>(cell.s0 + ds)),
                           atlasUnit(static_cast<float>(cell.t0 + dt)),
                           atlasUnit(static_cast<float>(cell.s1 + ds)),
                           atlasUnit(static_cast<float>(cell.t1 + dt)));
         }
         pen += font.advance;
     }
+}
+
+// The small and medium fonts bind the atlas and turn texturing on themselves, even for no text.
+void drawTextWithAtlas(const DigitFont& font, float x, float y, Placement placement) {
+    bindAtlas();
+    glEnable(GL_TEXTURE_2D);
+    drawText(font, x, y, placement);
 }
 
 } // namespace
@@ -84,15 +133,15 @@ void drawBaroDigits(float x, float y) {
 }
 
 void drawSmallDigits(float x, float y) {
-    bindAtlas();
-    glEnable(GL_TEXTURE_2D);
-    drawText(smallFont, x, y);
+    drawTextWithAtlas(smallFont, x, y, Placement::asGiven);
+}
+
+void drawSmallDigitsOnWholePixels(float x, float y) {
+    drawTextWithAtlas(smallFont, x, y, Placement::onWholePixels);
 }
 
 void drawMediumDigits(float x, float y) {
-    bindAtlas();
-    glEnable(GL_TEXTURE_2D);
-    drawText(mediumFont, x, y);
+    drawTextWithAtlas(mediumFont, x, y, Placement::asGiven);
 }
 
 void beginRotatedGroup(double px, double py, float theta) {

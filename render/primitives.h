@@ -13,10 +13,17 @@ extern char textBuffer[textBufferSize];
 void drawAtlasQuad(float x, float y, int w, int h, float s0, float t0, float s1, float t1);
 
 void applyInstrumentTint();
+// A lit lamp shines from inside: by day as drawn, at night dimmed alike in every channel, so that
+// it keeps its hue under the red instrument light.
+void applyLampLight();
 void bindAtlas();
 
 void drawBaroDigits(float x, float y);
 void drawSmallDigits(float x, float y);
+// The same, each glyph's corner moved to the nearest whole pixel of the window (at most half a
+// pixel each way), so that a figure three texels wide is drawn texel for texel wherever the text
+// stands: between pixels the linear filter would blur it past reading.
+void drawSmallDigitsOnWholePixels(float x, float y);
 void drawMediumDigits(float x, float y);
 
 // Rotated by theta degrees (counter-clockwise) about the panel-relative pivot (px, py): push,

@@ -25,6 +25,7 @@ constexpr GroupPivot groupPivots[] = {
     {Group::gaAirspeed, 83.0, 224.0},
     {Group::gaShortHand, 391.0, 225.0},
     {Group::gaLongHand, 391.0, 225.0},
+    {Group::gaTenThousandsPointer, 391.0, 225.0},
     {Group::gaTurn, 82.0, 83.0},
     {Group::gaCard, 233.0, 84.0},
     {Group::gaBug, 233.0, 84.0},
@@ -127,6 +128,7 @@ void decideConditions(PanelFrame& frame) {
     shown[indexOf(Condition::always)] = true;
     shown[indexOf(Condition::directorShown)] = flightData.fdMode != 0;
     shown[indexOf(Condition::directorOff)] = flightData.fdMode == 0;
+    shown[indexOf(Condition::belowTenThousandFeet)] = flightData.altitudeFt < 10000.0f;
     shown[indexOf(Condition::stallLit)] = flightData.stallWarning != 0;
     shown[indexOf(Condition::parkingBrakeNotZero)] = flightData.parkingBrake != 0.0f;
     shown[indexOf(Condition::parkingBrakeAboveZero)] = flightData.parkingBrake > 0.0f;
@@ -152,10 +154,19 @@ void decideConditions(PanelFrame& frame) {
 
 void drawSpriteRows(const SpriteRow* rows, size_t count, const PanelFrame& frame) {
     Group open = Group::none;
+    Light light = Light::instrument;
     for (size_t i = 0; i < count; ++i) {
         const SpriteRow& row = rows[i];
         if (!frame.shown[indexOf(row.condition)]) {
             continue;
+        }
+        if (row.light != light) {
+            light = row.light;
+            if (light == Light::lamp) {
+                applyLampLight();
+            } else {
+                applyInstrumentTint();
+            }
         }
         if (row.group != open) {
             if (open != Group::none) {
@@ -171,5 +182,8 @@ void drawSpriteRows(const SpriteRow* rows, size_t count, const PanelFrame& frame
     }
     if (open != Group::none) {
         endRotatedGroup();
+    }
+    if (light != Light::instrument) {
+        applyInstrumentTint();
     }
 }

@@ -13,6 +13,7 @@ enum class Condition {
     always,
     directorShown, // flight-director mode non-zero
     directorOff,
+    belowTenThousandFeet,  // the altimeter's striped flag
     stallLit,              // any non-zero stall warning
     parkingBrakeNotZero,   // any non-zero ratio, a negative one too
     parkingBrakeAboveZero, // strictly positive
@@ -37,6 +38,7 @@ enum class Group {
     gaAirspeed,
     gaShortHand,
     gaLongHand,
+    gaTenThousandsPointer,
     gaTurn,
     gaCard,
     gaBug,
@@ -62,6 +64,13 @@ enum class Move {
     wholePanel,    // drawn at the panel's width x height
 };
 
+// The light a row is drawn in. The instruments are lit from outside, by the night tint; a lit lamp
+// shines from inside and keeps its own colour, only dimmed at night.
+enum class Light {
+    instrument,
+    lamp,
+};
+
 struct SpriteRow {
     AtlasRegionId region;
     float x, y; // panel-relative bottom-left corner
@@ -69,6 +78,7 @@ struct SpriteRow {
     Condition condition;
     Group group;
     Move move;
+    Light light = Light::instrument;
 };
 
 // One frame's values as the rows draw them; FlightData itself is left as sampled.
@@ -91,7 +101,8 @@ constexpr size_t indexOf(Condition condition) {
 // The conditions of this frame, the same for both panels, from FlightData.
 void decideConditions(PanelFrame& frame);
 
-// The rows in order; consecutive shown rows of one group share one push.
+// The rows in order; consecutive shown rows of one group share one push. The current colour is
+// the instrument tint on entry and again on return; lamp rows switch to the lamp light between.
 void drawSpriteRows(const SpriteRow* rows, size_t count, const PanelFrame& frame);
 
 template <size_t count>

@@ -38,6 +38,8 @@ const CatalogueRow catalogue[] = {
     {regionGaAltimeterFace, region::gaAltimeterFace},
     {regionGaAltimeterShortHand, region::gaAltimeterShortHand},
     {regionGaAltimeterLongHand, region::gaAltimeterLongHand},
+    {regionGaAltimeterTenThousandsPointer, region::gaAltimeterTenThousandsPointer},
+    {regionGaAltimeterLowAltitudeFlag, region::gaAltimeterLowAltitudeFlag},
     {regionGaTurnCoordinatorFace, region::gaTurnCoordinatorFace},
     {regionGaTurnSymbol, region::gaTurnSymbol},
     {regionGaSlipBallTube, region::gaSlipBallTube},

@@ -24,7 +24,7 @@ struct PlacedSprite {
 };
 
 // Every sprite of a frame with all values at zero, in drawing order. The barometer shows "   0":
-// one '0' in the fourth cell.
+// one '0' in the fourth cell; at 0 ft the altimeter's striped flag shows.
 const PlacedSprite panelAtRest[] = {
     {region::gaAttitudeBall, {172, 184, 128, 100}},
     {region::gaRollOverlay, {171, 168, 128, 128}},
@@ -35,8 +35,10 @@ const PlacedSprite panelAtRest[] = {
     {region::gaAirspeedNeedle, {78, 219, 10, 63}},
     {region::gaAltimeterFace, {320, 150, 142, 141}},
     {region::baroFontZero, {377 + 3 * 7, 197, 5, 7}},
+    {region::gaAltimeterLowAltitudeFlag, {362, 221, 14, 8}},
     {region::gaAltimeterShortHand, {386, 209, 10, 56}},
     {region::gaAltimeterLongHand, {387, 205, 8, 67}},
+    {region::gaAltimeterTenThousandsPointer, {386, 221, 10, 63}},
     {region::gaTurnCoordinatorFace, {15, 10, 140, 140}},
     {region::gaTurnSymbol, {43, 79, 81, 16}},
     {region::gaSlipBallTube, {48, 50, 70, 17}},
@@ -116,7 +118,7 @@ TEST_F(GaPanelTest, OneScaleOneColourOneBindAndABalancedStack) {
     EXPECT_EQ(count("glScalef"), 1);
     EXPECT_EQ(count("glColor4f"), 1);
     EXPECT_EQ(count("XPLMBindTexture2d"), 1);
-    EXPECT_EQ(count("glRotatef"), 8) << "eight rotated groups";
+    EXPECT_EQ(count("glRotatef"), 9) << "nine rotated groups";
     EXPECT_EQ(frame.matrixDepth, 0);
     EXPECT_EQ(frame.lowestMatrixDepth, 0);
     EXPECT_EQ(deepestMatrixLevel(calls), 2) << "the scale, and one rotated group at a time";
@@ -155,6 +157,43 @@ TEST_F(GaPanelTest, TintByDayAtNightAndWithOpacity) {
             ASSERT_EQ(quad.colour.b, c.b);
             ASSERT_EQ(quad.colour.a, c.a);
         }
+    }
+}
+
+// A lit lamp shines from inside: by day in white, at night in an even grey of 0.7, never in the
+// red night tint, which would turn green and red lamps alike; its base and every instrument keep
+// the tint.
+TEST_F(GaPanelTest, LitLampsKeepTheirHueAtNight) {
+    const region::Region* lamps[] = {&region::stallLampLit, &region::parkingBrakeLampLit,
+                                     &region::outerMarkerLamp, &region::gearLampDown,
+                                     &region::gearLampTransit};
+    for (const int lights : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "lights " << lights);
+        simhost::setInt(ref::cockpitLights, lights);
+        simhost::setInt(ref::stallWarning, 1);
+        simhost::setFloat(ref::parkingBrake, 1);
+        simhost::setInt(ref::outerMarker, 1);
+        std::vector<float> gear(10, 0.0f);
+        gear[0] = 1;
+        gear[1] = 0.5f;
+        simhost::setFloatArray(ref::gearDeploy, gear);
+        const DrawRecords frame = drawFrame();
+        int lit = 0;
+        for (const Quad& quad : frame.quads) {
+            const bool lamp =
+                std::any_of(std::begin(lamps), std::end(lamps),
+                            [&](const region::Region* r) { return isRegion(quad, *r); });
+            lit += lamp;
+            const float level = lights ? 0.7f : 1.0f;
+            const simhost::Colour want = lamp     ? simhost::Colour{level, level, level, 1}
+                                         : lights ? simhost::Colour{0.7f, 0.35f, 0.4f, 1}
+                                                  : simhost::Colour{1, 1, 1, 1};
+            EXPECT_EQ(quad.colour.r, want.r);
+            EXPECT_EQ(quad.colour.g, want.g);
+            EXPECT_EQ(quad.colour.b, want.b);
+            EXPECT_EQ(quad.colour.a, want.a);
+        }
+        EXPECT_EQ(lit, 5);
     }
 }
 
@@ -219,19 +258,84 @@ TEST_F(GaPanelTest, AltimeterHandsTurn36DegreesPerThousandAndPerHundred) {
     }
 }
 
-// At 10000 ft both hands would stand at 0 again and read the ground. Above its top the face
-// pegs at its highest reading, the float below 10000 (9999.9990234375 ft): the short hand
-// 359.99997 degrees round, the long hand 359.99966.
-TEST_F(GaPanelTest, AltimeterPegsJustBelow10000FeetAbove) {
-    for (float feet :
-         {9999.9990234375f, 10000.0f, 10000.001f, 12000.0f, 12345.0f, 1e9f, INFINITY}) {
+// The ten-thousands pointer turns by 360 minus h / 10000 x 36, in single precision, about the
+// hands' pivot, drawn after both; the hands run on past 10000 ft. At 19990 ft the pointer stands
+// at 71.964 degrees (just short of 2), the short hand at 359.64 (just short of 0, that is of
+// 10), the long hand at 356.4 (990 ft).
+TEST_F(GaPanelTest, TenThousandsPointerTurns36DegreesPer10000FeetOverTheRunningHands) {
+    struct Case {
+        float feet;
+        float pointerTheta, shortTheta, longTheta;
+    };
+    const Case cases[] = {
+        {0, 360, 360, 360},
+        {9999, 324.00360107421875f, 0.0360107421875f, 0.360015869140625f},
+        {10000, 324, 0, 360},
+        {10050, 323.82000732421875f, -1.800018310546875f, 342},
+        {15500, 304.20001220703125f, -198, 180},
+        {19990, 288.0360107421875f, -359.6400146484375f, 3.600006103515625f},
+        {35000, 234, -900, 360},
+        {-1500, 365.39999389648438f, 414, 540},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.feet << " ft");
+        simhost::setFloat(ref::altitudeFt, c.feet);
+        const DrawRecords frame = drawFrame();
+        const Quad pointer = onlyQuadOf(frame, region::gaAltimeterTenThousandsPointer);
+        ASSERT_EQ(pointer.rotations.size(), 1u);
+        EXPECT_EQ(pointer.rotationAngle(), c.pointerTheta);
+        EXPECT_EQ(pointer.rotations[0].pivot.x, 391.0);
+        EXPECT_EQ(pointer.rotations[0].pivot.y, 225.0);
+        EXPECT_EQ(onlyQuadOf(frame, region::gaAltimeterShortHand).rotationAngle(), c.shortTheta);
+        EXPECT_EQ(onlyQuadOf(frame, region::gaAltimeterLongHand).rotationAngle(), c.longTheta);
+        EXPECT_GT(pointer.traceIndex, onlyQuadOf(frame, region::gaAltimeterLongHand).traceIndex);
+    }
+}
+
+// Beyond a whole turn of the pointer (100000 ft) all three would stand at 0 and read the ground:
+// they stop at the highest reading, the float just below 100000 (99999.9921875 ft), and as far
+// the other way. Only the striped flag, shown below 10000 ft, tells that top from zero.
+TEST_F(GaPanelTest, AltimeterStopsAWholeTurnOfThePointerEitherWay) {
+    struct Reading {
+        float pointerTheta, shortTheta, longTheta;
+        bool flag;
+    };
+    const Reading top = {3.0517578125e-05f, -3239.999755859375f, 0.0028076171875f, false};
+    const Reading bottom = {720, 3959.999755859375f, 719.9971923828125f, true};
+    for (const float feet : {99999.9921875f, 100000.0f, 123456.0f, 1e9f, INFINITY, -99999.9921875f,
+                             -100000.0f, -1e9f, -INFINITY}) {
         SCOPED_TRACE(testing::Message() << feet << " ft");
+        const Reading& c = feet > 0 ? top : bottom;
         simhost::setFloat(ref::altitudeFt, feet);
         const DrawRecords frame = drawFrame();
-        EXPECT_EQ(onlyQuadOf(frame, region::gaAltimeterShortHand).rotationAngle(),
-                  3.0517578125e-05f);
-        EXPECT_EQ(onlyQuadOf(frame, region::gaAltimeterLongHand).rotationAngle(),
-                  0.000335693359375f);
+        EXPECT_EQ(onlyQuadOf(frame, region::gaAltimeterTenThousandsPointer).rotationAngle(),
+                  c.pointerTheta);
+        EXPECT_EQ(onlyQuadOf(frame, region::gaAltimeterShortHand).rotationAngle(), c.shortTheta);
+        EXPECT_EQ(onlyQuadOf(frame, region::gaAltimeterLongHand).rotationAngle(), c.longTheta);
+        EXPECT_EQ(quadsOf(frame, region::gaAltimeterLowAltitudeFlag).size(), c.flag ? 1u : 0u);
+    }
+}
+
+// The striped flag shows below 10000 ft, negative altitudes too, between the face and the hands.
+TEST_F(GaPanelTest, LowAltitudeFlagShowsBelow10000Feet) {
+    struct Case {
+        float feet;
+        bool shown;
+    };
+    for (const Case c : {Case{-1500, true}, Case{0, true}, Case{9999.999f, true},
+                         Case{10000, false}, Case{15500, false}, Case{NAN, false}}) {
+        SCOPED_TRACE(testing::Message() << c.feet << " ft");
+        simhost::setFloat(ref::altitudeFt, c.feet);
+        const DrawRecords frame = drawFrame();
+        const std::vector<Quad> flags = quadsOf(frame, region::gaAltimeterLowAltitudeFlag);
+        ASSERT_EQ(flags.size(), c.shown ? 1u : 0u);
+        if (c.shown) {
+            EXPECT_EQ(placedRect(flags[0]), (PlacedRect{362, 221, 14, 8}));
+            EXPECT_TRUE(flags[0].rotations.empty());
+            EXPECT_GT(flags[0].traceIndex, onlyQuadOf(frame, region::gaAltimeterFace).traceIndex);
+            EXPECT_LT(flags[0].traceIndex,
+                      onlyQuadOf(frame, region::gaAltimeterShortHand).traceIndex);
+        }
     }
 }
 
@@ -246,14 +350,18 @@ TEST_F(GaPanelTest, EachAltimeterHandTurnsInItsOwnGroup) {
     EXPECT_NEAR(longHand.matrixAngle, -108.0, 1e-4);
 }
 
-TEST_F(GaPanelTest, VerticalSpeedNeedlePointsLeftAtZeroAndRightBeyond3750) {
+// The needle stops 4 degrees short of 3 o'clock on either side (176 degrees, from 3650 ft/min),
+// where the stop pin stands, so a pegged climb and a pegged descent stay apart.
+TEST_F(GaPanelTest, VerticalSpeedNeedlePointsLeftAtZeroAndStopsEitherSideOfThePin) {
     struct Case {
         float fpm;
         float theta;
     };
     const Case cases[] = {
-        {-6000, 270},
-        {-5000, 270},
+        {-6000, 266},
+        {-5200, 266},
+        {-3650, 266},
+        {-3600, 264},
         {-2000, 200},
         {-1000, 160},
         {-500, 125},
@@ -261,8 +369,11 @@ TEST_F(GaPanelTest, VerticalSpeedNeedlePointsLeftAtZeroAndRightBeyond3750) {
         {500, 55},
         {1000, 20},
         {2000, -20},
-        {3750, -90},
-        {5000, -90},
+        {3600, -84},
+        {3650, -86},
+        {3750, -86},
+        {5200, -86},
+        {1e9f, -86},
         // u = |fpm| / 1000 in single precision, then 70 x u or 30 + 40 x u, each step rounded
         {700, 41},
         {1005, 19.800003051757812f},

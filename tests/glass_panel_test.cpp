@@ -517,6 +517,53 @@ TEST_F(GlassFrame, GearLampsCompareExactly) {
 
 // ---- the frame as a whole -----------------------------------------------------------------------
 
+// The lit lamps shine in their own light, white by day and an even 0.7 grey at night; the
+// glideslope pointer and the DME text drawn after them are back in the tint.
+TEST_F(GlassFrame, LitLampsKeepTheirHueAtNightAndTheTintReturnsAfterThem) {
+    for (const int lights : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "lights " << lights);
+        setInt(glasstest::cockpitLights, lights);
+        setInt("sim/cockpit2/annunciators/stall_warning", 1);
+        set("sim/cockpit2/controls/parking_brake_ratio", 1);
+        setInt("sim/cockpit2/radios/indicators/inner_marker_lit", 1);
+        setInt("sim/cockpit2/radios/indicators/nav1_has_dme", 1);
+        set("sim/cockpit2/radios/indicators/nav1_dme_distance_nm", 12.3f);
+        std::vector<float> gear(10, 0.0f);
+        gear[0] = 1;
+        gear[2] = 0.5f;
+        simhost::setFloatArray("sim/flightmodel2/gear/deploy_ratio", gear);
+        const DrawRecords records = frame();
+        const float level = lights ? 0.7f : 1.0f;
+        const simhost::Colour lamp = {level, level, level, 1};
+        const simhost::Colour tint =
+            lights ? simhost::Colour{0.7f, 0.35f, 0.4f, 1} : simhost::Colour{1, 1, 1, 1};
+        const auto expectColour = [](const Quad& quad, const simhost::Colour& want) {
+            EXPECT_EQ(quad.colour.r, want.r);
+            EXPECT_EQ(quad.colour.g, want.g);
+            EXPECT_EQ(quad.colour.b, want.b);
+            EXPECT_EQ(quad.colour.a, want.a);
+        };
+        for (const region::Region* r :
+             {&region::stallLampLit, &region::parkingBrakeLampLit, &region::innerMarkerLamp,
+              &region::gearLampDown, &region::gearLampTransit}) {
+            SCOPED_TRACE(r->name);
+            ASSERT_NE(find(records, *r), nullptr);
+            expectColour(*find(records, *r), lamp);
+        }
+        expectColour(*find(records, region::glassGlideslopePointer), tint);
+        // the DME text's last figure, the last quad of the medium font
+        const Quad* lastFigure = nullptr;
+        for (const Quad& quad : records.quads) {
+            if (glasstest::isInFontColumn(glasstest::mediumFont, quad)) {
+                lastFigure = &quad;
+            }
+        }
+        ASSERT_NE(lastFigure, nullptr);
+        EXPECT_GT(lastFigure->traceIndex, find(records, region::stallLampLit)->traceIndex);
+        expectColour(*lastFigure, tint);
+    }
+}
+
 TEST_F(GlassFrame, LayersAreDrawnInThePanelsOrder) {
     setInt("sim/cockpit2/annunciators/stall_warning", 1);
     const DrawRecords records = frame();

@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- tape scales --------------------------------------------------------------------------------
 
 struct Label {
-    double y; // the tick's height; the label's glyphs stand 3 lower
+    double y; // the tick's height; the label's glyphs stand 3 lower, on a whole pixel
     std::string text;
 };
 
@@ -234,9 +234,11 @@ TEST_P(TapeScale, DrawsTicksAndLabelsAtTheirHeights) {
     const std::vector<glasstest::TextLine> lines =
         glasstest::readTextLines(records, glasstest::smallFont, c.tape->labelFrom, c.tape->labelTo);
     ASSERT_EQ(lines.size(), c.labels.size());
+    // The ticks scroll smoothly; the labels' figures stand on the whole pixel nearest 3 units
+    // below their tick, at scale 1 with the origin on a whole pixel the nearest whole unit.
     for (size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i].text, c.labels[i].text) << "label " << i;
-        EXPECT_NEAR(lines[i].y, c.labels[i].y - 3, c.tolerance) << c.labels[i].text;
+        EXPECT_NEAR(lines[i].y, std::round(c.labels[i].y - 3), c.tolerance) << c.labels[i].text;
     }
 
     std::vector<double> expectedMajors = c.majorTicks;
@@ -432,6 +434,93 @@ TEST_F(GlassFrame, ScissorBoxesAreWindowPixelsAtAnotherScaleAndOrigin) {
 
     // trunc(1.2000000477 x 263) = 315, x 72 = 86, x 225 = 270, x 382 = 458; sizes likewise.
     expectBoxes(frame(), {{315, 86, 134, 156}, {270, 86, 36, 150}, {458, 86, 40, 150}});
+}
+
+// At scale 1.4 every figure's corner lies on a whole window pixel, within half a pixel of where
+// the tape places its cell (157 or 309, then every 4 across; 3 below its tick); the ticks keep
+// their own heights.
+TEST_F(GlassFrame, TapeLabelsStandOnWholePixelsAtAnyScale) {
+    press(paneltest::command::larger);
+    press(paneltest::command::larger);
+    const double scale = static_cast<double>(1.4f);
+    for (const float knots : {123.5f, 62.33f, 63.0f}) {
+        SCOPED_TRACE(testing::Message() << knots << " kt");
+        set(airspeed, knots);
+        set(altitude, 3388.0f);
+        const DrawRecords records = frame();
+        int figures = 0;
+        for (const Tape* tape : {&speedTape, &altitudeTape}) {
+            // ticks in panel units: the origin stays at (0, 0)
+            const std::vector<double> ticks =
+                tickHeights(records, tape->majorLeft, tape->majorRight);
+            ASSERT_FALSE(ticks.empty());
+            for (const Quad& quad : records.quads) {
+                if (!glasstest::isInFontColumn(glasstest::smallFont, quad) ||
+                    quad.left() < scale * tape->labelFrom - 1 ||
+                    quad.left() >= scale * tape->labelTo - 1) {
+                    continue;
+                }
+                ++figures;
+                EXPECT_NEAR(quad.left(), std::round(quad.left()), 1e-3);
+                EXPECT_NEAR(quad.bottom(), std::round(quad.bottom()), 1e-3);
+                const double cell = quad.left() / scale - tape->labelFrom;
+                EXPECT_LE(std::fabs(cell - 4 * std::round(cell / 4)) * scale, 0.5 + 1e-3);
+                double nearest = 1e9;
+                for (double tick : ticks) {
+                    const double offset = quad.bottom() - scale * (tick - 3);
+                    if (std::fabs(offset) < std::fabs(nearest)) {
+                        nearest = offset;
+                    }
+                }
+                EXPECT_LE(std::fabs(nearest), 0.5 + 1e-3);
+            }
+        }
+        EXPECT_GT(figures, 40);
+    }
+}
+
+// Dragged partly off the screen's left and bottom edges, where the window's pixels are negative,
+// the figures still stand on whole pixels, each within half a pixel of 3 units below its tick.
+TEST_F(GlassFrame, TapeLabelsStandOnWholePixelsOffTheScreensEdge) {
+    const XPLMWindowID window = simhost::windows().at(0);
+    simhost::sendMouse(window, 100, 100, 1);
+    simhost::sendMouse(window, 60, 70, 2);
+    simhost::sendMouse(window, 60, 70, 3);
+    press(paneltest::command::larger);
+    press(paneltest::command::larger);
+    const double scale = static_cast<double>(1.4f);
+    set(airspeed, 62.33f);
+    set(altitude, 3388.0f);
+    const DrawRecords records = frame();
+    // the major ticks' heights on the screen: lines 5 units long
+    std::vector<double> ticks;
+    for (const simhost::Segment& line : records.lines) {
+        if (std::fabs(std::fabs(line.ends[1].x - line.ends[0].x) - 5 * scale) < 1e-3) {
+            ticks.push_back(line.ends[0].y);
+        }
+    }
+    ASSERT_FALSE(ticks.empty());
+    int figures = 0;
+    bool belowZero = false;
+    for (const Quad& quad : records.quads) {
+        if (!glasstest::isInFontColumn(glasstest::smallFont, quad)) {
+            continue;
+        }
+        ++figures;
+        belowZero = belowZero || quad.bottom() < 0;
+        EXPECT_NEAR(quad.left(), std::round(quad.left()), 1e-3);
+        EXPECT_NEAR(quad.bottom(), std::round(quad.bottom()), 1e-3);
+        double nearest = 1e9;
+        for (double tick : ticks) {
+            const double offset = quad.bottom() - (tick - 3 * scale);
+            if (std::fabs(offset) < std::fabs(nearest)) {
+                nearest = offset;
+            }
+        }
+        EXPECT_LE(std::fabs(nearest), 0.5 + 1e-3) << "a figure at " << quad.bottom();
+    }
+    EXPECT_GT(figures, 40);
+    EXPECT_TRUE(belowZero) << "no figure below the screen's bottom edge";
 }
 
 TEST_F(GlassFrame, TickLinesAreSmoothUntexturedClippedAndTinted) {

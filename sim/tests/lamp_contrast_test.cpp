@@ -1,12 +1,16 @@
-// Every lamp reads as lit: lumora-sim renders both panels with each lamp lit and with none, by day
-// and under the night tint, and the lit lamp's luminance (linear light, averaged over the lamp
-// as the pictures show it) is at least three times its unlit place's. The lamps are found from
-// the pixels that change when they light.
+// Every lamp reads as lit, and as the lamp it is: lumora-sim renders both panels with each lamp lit
+// and with none, by day and under the night tint. The lit lamp's luminance (linear light,
+// averaged over the lamp as the pictures show it) is at least three times its unlit place's, and
+// its colour is the one a pilot knows it by, at night as by day: gear down green, gear in transit
+// red, the outer marker blue, the middle marker amber, the inner marker white. The lamps are
+// found from the pixels that change when they light.
 #include "sim/tests/panel_pictures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <vector>
 
 namespace sim::test {
@@ -48,35 +52,16 @@ std::vector<Box> changedPlaces(const PanelPicture& a, const PanelPicture& b) {
         changed[i] = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > 12;
     });
     std::vector<Box> places;
-    std::vector<size_t> stack;
-    for (size_t start = 0; start < changed.size(); ++start) {
-        if (!changed[start])
+    for (const std::vector<size_t>& group : touchingGroups(x, changed)) {
+        if (group.size() < 6)
             continue;
         Box box{x.width, x.height, -1, -1};
-        int count = 0;
-        stack.push_back(start);
-        changed[start] = 0;
-        while (!stack.empty()) {
-            const size_t i = stack.back();
-            stack.pop_back();
+        for (const size_t i : group) {
             const int column = static_cast<int>(i % x.width), row = static_cast<int>(i / x.width);
             box = {std::min(box.left, column), std::min(box.top, row), std::max(box.right, column),
                    std::max(box.bottom, row)};
-            ++count;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int c = column + dx, r = row + dy;
-                    if (c < 0 || r < 0 || c >= x.width || r >= x.height)
-                        continue;
-                    const size_t j = static_cast<size_t>(r) * x.width + c;
-                    if (changed[j]) {
-                        changed[j] = 0;
-                        stack.push_back(j);
-                    }
-                }
         }
-        if (count >= 6)
-            places.push_back(box);
+        places.push_back(box);
     }
     return places;
 }
@@ -130,6 +115,93 @@ TEST_F(LampContrast, LitLampsOutshineTheirUnlitPlacesThreeTimesByDayAndNight) {
                         << place.top << "-" << place.bottom << ": lit " << on << ", unlit " << off;
                 }
             }
+}
+
+// The mean colour of the pixels that changed when the lamp lit.
+struct MeanColour {
+    double r = 0, g = 0, b = 0;
+
+    // Hue in degrees (0 red, 120 green, 240 blue) and saturation (0 grey to 1 pure), as HSV has
+    // them.
+    double saturation() const {
+        const double high = std::max({r, g, b}), low = std::min({r, g, b});
+        return high > 0 ? (high - low) / high : 0;
+    }
+    double hue() const {
+        const double high = std::max({r, g, b}), low = std::min({r, g, b});
+        if (high == low)
+            return 0;
+        double h = high == r   ? 60 * (g - b) / (high - low)
+                   : high == g ? 120 + 60 * (b - r) / (high - low)
+                               : 240 + 60 * (r - g) / (high - low);
+        return h < 0 ? h + 360 : h;
+    }
+};
+
+MeanColour changedColour(const PanelPicture& lit, const PanelPicture& unlit) {
+    MeanColour mean;
+    int count = 0;
+    lit.forEachPanelPixel([&](PanelPoint, size_t i) {
+        const Rgba& p = lit.image.pixels[i];
+        const Rgba& q = unlit.image.pixels[i];
+        if (std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) <= 12)
+            return;
+        mean.r += p.r;
+        mean.g += p.g;
+        mean.b += p.b;
+        ++count;
+    });
+    if (count > 0) {
+        mean.r /= count;
+        mean.g /= count;
+        mean.b /= count;
+    }
+    return mean;
+}
+
+// The hue between two angles, -180 to 180.
+double hueApart(double a, double b) {
+    return std::remainder(a - b, 360.0);
+}
+
+struct LampColour {
+    const char* lamp;
+    std::optional<double> hue; // none for a white lamp
+};
+
+const LampColour lampColours[] = {
+    {"gear down", 130},    {"gear in transit", 0},         {"outer marker", 220},
+    {"middle marker", 45}, {"inner marker", std::nullopt},
+};
+
+TEST_F(LampContrast, EachLitLampKeepsItsOwnColourByDayAndNight) {
+    ASSERT_TRUE(rendered) << renderError;
+    for (Panel panel : {Panel::ga, Panel::glass})
+        for (bool night : {false, true}) {
+            const PanelPicture& unlit = pictures[momentName(panel, night, "unlit")];
+            std::vector<double> hues;
+            for (const LampColour& lamp : lampColours) {
+                const std::string name = momentName(panel, night, lamp.lamp);
+                const MeanColour colour = changedColour(pictures[name], unlit);
+                if (!lamp.hue) {
+                    // white: no hue of its own
+                    EXPECT_LT(colour.saturation(), 0.2) << name;
+                    continue;
+                }
+                // a coloured lamp: plainly coloured, and within 30 degrees of its hue
+                EXPECT_GT(colour.saturation(), 0.3) << name;
+                EXPECT_LE(std::abs(hueApart(colour.hue(), *lamp.hue)), 30)
+                    << name << ": hue " << colour.hue() << " (mean " << colour.r << ", " << colour.g
+                    << ", " << colour.b << ")";
+                hues.push_back(colour.hue());
+            }
+            // so no two coloured lamps are taken for each other
+            for (size_t i = 0; i < hues.size(); ++i)
+                for (size_t j = i + 1; j < hues.size(); ++j)
+                    EXPECT_GE(std::abs(hueApart(hues[i], hues[j])), 30)
+                        << momentName(panel, night, "") << lampColours[i].lamp << " and "
+                        << lampColours[j].lamp;
+        }
 }
 
 } // namespace

@@ -125,6 +125,37 @@ PanelPicture lighterOf(const PanelPicture& a, const PanelPicture& b) {
     return combined(a, b, [](uint8_t x, uint8_t y) { return std::max(x, y); });
 }
 
+std::vector<std::vector<size_t>> touchingGroups(const Image& image, std::vector<char>& marked) {
+    std::vector<std::vector<size_t>> groups;
+    std::vector<size_t> stack;
+    for (size_t start = 0; start < marked.size(); ++start) {
+        if (!marked[start])
+            continue;
+        std::vector<size_t>& group = groups.emplace_back();
+        stack.push_back(start);
+        marked[start] = 0;
+        while (!stack.empty()) {
+            const size_t i = stack.back();
+            stack.pop_back();
+            group.push_back(i);
+            const int column = static_cast<int>(i % image.width);
+            const int row = static_cast<int>(i / image.width);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int c = column + dx, r = row + dy;
+                    if (c < 0 || r < 0 || c >= image.width || r >= image.height)
+                        continue;
+                    const size_t j = static_cast<size_t>(r) * image.width + c;
+                    if (marked[j]) {
+                        marked[j] = 0;
+                        stack.push_back(j);
+                    }
+                }
+        }
+    }
+    return groups;
+}
+
 bool renderMoments(const std::vector<Moment>& moments, const fs::path& folder,
                    std::map<std::string, PanelPicture>& pictures, std::string& error) {
     // CTest runs each test of a suite in a process of its own, several at once: each renders

@@ -71,6 +71,10 @@ double relativeLuminance(const Rgba& colour);
 PanelPicture darkerOf(const PanelPicture& a, const PanelPicture& b);
 PanelPicture lighterOf(const PanelPicture& a, const PanelPicture& b);
 
+// The groups of touching marked pixels (side by side or corner to corner), each as the indices
+// of its pixels into image.pixels; `marked` holds one flag per pixel and is used up.
+std::vector<std::vector<size_t>> touchingGroups(const Image& image, std::vector<char>& marked);
+
 // Plays the moments (one second apart, after the splash) in one run of lumora-sim and reads
 // back their pictures by name. False with the reason when the run or a picture fails.
 bool renderMoments(const std::vector<Moment>& moments, const std::filesystem::path& work,

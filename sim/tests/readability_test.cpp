@@ -33,25 +33,28 @@ constexpr const char* headingBugRef = "sim/cockpit2/autopilot/heading_dial_deg_m
 struct GaState {
     double airspeed, altitude, verticalSpeed, heading;
 };
-// Each row is one moment; the instruments are read independently. The altimeter's hands stand
-// well apart in every row, and every needle clear of where the references put it.
+// Each row is one moment; the instruments are read independently, every needle clear of where
+// the references put it. Above 10,000 ft the hands run on and the ten-thousands pointer reads;
+// at 19,990 ft the two hands stand 3 degrees apart.
 const GaState gaStates[] = {
     {20, 1500, 250, 5},      {40, 2380, 500, 45},      {45, 3150, -500, 87},
     {62.5, 4120, 1000, 90},  {80, 6840, -1000, 123},   {100, 7470, 1500, 180},
     {118, 9680, -1500, 212}, {125, 8420, 2000, 270},   {140, 1730, -2000, 305},
     {155, 5990, 2250, 359},  {180, 6380, -3000, 12.5}, {200, 2870, 3500, 147},
-    {0, 8990, -3500, 233},
+    {0, 8990, -3500, 233},   {70, 10050, 700, 200},    {110, 15500, -700, 250},
+    {150, 19990, 1200, 300}, {95, 35000, -1200, 30},
 };
 
 struct GlassState {
     double verticalSpeed, airspeed, altitude;
 };
 const GlassState glassStates[] = {
-    {0, 0, 0},          {250, 7, 50},       {500, 45, 420},     {-500, 88, 1290},
-    {1000, 99, 4560},   {-1000, 100, 9990}, {1500, 123, 12340}, {-1500, 150, 19990},
-    {2000, 199, 30000}, {-2000, 205, 870},  {3000, 64, 2610},   {-3000, 117, 7080},
-    {4000, 181, 15430}, {-4000, 36, 990},   {6000, 140, 11110}, {-6000, 172, 23450},
-    {5000, 108, 6660},
+    {0, 0, 0},           {250, 7, 50},       {500, 45, 420},     {-500, 88, 1290},
+    {1000, 99, 4560},    {-1000, 100, 9990}, {1500, 123, 12340}, {-1500, 150, 19990},
+    {2000, 199, 30000},  {-2000, 205, 870},  {3000, 64, 2610},   {-3000, 117, 7080},
+    {4000, 181, 15430},  {-4000, 36, 990},   {6000, 140, 11110}, {-6000, 172, 23450},
+    {5000, 108, 6660},   {2750, 77, 3330},   {-2750, 93, 5550},  {5200, 133, 8880},
+    {-5200, 166, 14440},
 };
 
 std::vector<Setting> gaSettings(const GaState& s) {
@@ -66,15 +69,23 @@ std::vector<Setting> gaSettings(const GaState& s) {
 std::string gaName(size_t k) {
     return "ga-" + std::to_string(k);
 }
+
+// The heading bug on the heading and a few degrees either side of it.
+const double bugOffsets[] = {-4, -2, 0, 2, 4};
+std::string bugName(double offset) {
+    return "ga-bug-" + std::to_string(static_cast<int>(offset));
+}
 std::string glassName(size_t k) {
     return "glass-" + std::to_string(k);
 }
 
-// Two references with every needle between two marks (32.5 and 162.5 kt, 590 and 5,290 ft,
-// -2,250 and 2,750 ft/min): their darker pixels are the bare faces with their marks. The GA
-// needles' dark outlines darken what they pass over, so a GA needle is found where it outshines
-// both references; the Glass needle, plain white, where it outshines the bare face.
-const GaState gaFaceA{32.5, 590, -2250, 0}, gaFaceB{162.5, 5290, 2750, 0};
+// Two references with every needle between two marks (32.5 and 162.5 kt, -2,250 and 2,750
+// ft/min; the altimeter's hands as at 590 and 5,290 ft): their darker pixels are the bare faces
+// with their marks. The altitudes, -9,410 and 95,290 ft, put the ten-thousands pointer at 326 and
+// 343 degrees, away from every reading, and show the low-altitude flag in one of them only. The
+// GA needles' dark outlines darken what they pass over, so a GA needle is found where it
+// outshines both references; the Glass needle, plain white, where it outshines the bare face.
+const GaState gaFaceA{32.5, -9410, -2250, 0}, gaFaceB{162.5, 95290, 2750, 0};
 const GlassState glassFaceA{0, 0, 0}, glassFaceB{3000, 0, 0};
 
 class Readability : public testing::Test {
@@ -90,6 +101,12 @@ protected:
                                         {airspeedRef, s.airspeed},
                                         {altitudeRef, s.altitude}};
         };
+        for (const auto& [name, rate] :
+             {std::pair{"ga-climb-pegged", 5200.0}, std::pair{"ga-descent-pegged", -5200.0}})
+            moments.push_back({name, Panel::ga, gaSettings({100, 3000, rate, 90})});
+        for (double offset : bugOffsets)
+            moments.push_back(
+                {bugName(offset), Panel::ga, {{headingRef, 100}, {headingBugRef, 100 + offset}}});
         for (int pitch : {-10, 10})
             moments.push_back({"ga-pitch-" + std::to_string(pitch),
                                Panel::ga,
@@ -331,59 +348,145 @@ TEST_F(Readability, GaAirspeedNeedleReadsItsSpeed) {
     }
 }
 
-TEST_F(Readability, GaAltimeterHandsReadTheirAltitude) {
+// The weighted mean direction, clockwise from 12, of the pixels that `keep` accepts and where
+// the picture outshines `elsewhere` by more than `brighter`; nothing when there are too few.
+template <typename Keep>
+std::optional<double> litDirection(const PanelPicture& picture, const PanelPicture& elsewhere,
+                                   PanelPoint pivot, double brighter, Keep keep) {
+    double sx = 0, sy = 0;
+    int count = 0;
+    picture.forEachPanelPixel([&](PanelPoint p, size_t i) {
+        const double gain = luma(picture.image.pixels[i]) - luma(elsewhere.image.pixels[i]);
+        if (gain <= brighter || !keep(p))
+            return;
+        const double a = clockwise(pivot, p) * std::numbers::pi / 180;
+        sx += gain * std::sin(a);
+        sy += gain * std::cos(a);
+        ++count;
+    });
+    if (count < 4)
+        return std::nullopt;
+    const double a = std::atan2(sx, sy) * 180 / std::numbers::pi;
+    return a < 0 ? a + 360 : a;
+}
+
+// How far p lies from the ray out of the pivot at `degrees`; behind the pivot, nowhere near.
+double offRay(PanelPoint pivot, PanelPoint p, double degrees) {
+    const double r = std::hypot(p.x - pivot.x, p.y - pivot.y);
+    const double off = angleBetween(clockwise(pivot, p), degrees) * std::numbers::pi / 180;
+    return std::abs(off) > std::numbers::pi / 2 ? 1e9 : r * std::abs(std::sin(off));
+}
+
+// A broad hand read as a pilot reads it: the direction whose strip, as wide as the hand, holds
+// the most light, then the mean direction of the light inside that strip.
+template <typename Keep>
+std::optional<double> broadHandDirection(const PanelPicture& picture, const PanelPicture& elsewhere,
+                                         PanelPoint pivot, double halfWidth, Keep keep) {
+    std::vector<std::pair<PanelPoint, double>> lit;
+    picture.forEachPanelPixel([&](PanelPoint p, size_t i) {
+        const double gain = luma(picture.image.pixels[i]) - luma(elsewhere.image.pixels[i]);
+        if (gain > 40 && keep(p))
+            lit.push_back({p, gain});
+    });
+    if (lit.size() < 5)
+        return std::nullopt;
+    double best = 0, bestScore = -1;
+    for (double a = 0; a < 360; a += 0.25) {
+        double score = 0;
+        for (const auto& [p, gain] : lit)
+            if (offRay(pivot, p, a) <= halfWidth)
+                score += gain;
+        if (score > bestScore) {
+            bestScore = score;
+            best = a;
+        }
+    }
+    double sx = 0, sy = 0;
+    for (const auto& [p, gain] : lit)
+        if (offRay(pivot, p, best) <= halfWidth) {
+            const double a = clockwise(pivot, p) * std::numbers::pi / 180;
+            sx += gain * std::sin(a);
+            sy += gain * std::cos(a);
+        }
+    const double a = std::atan2(sx, sy) * 180 / std::numbers::pi;
+    return a < 0 ? a + 360 : a;
+}
+
+// Three pointers on one pivot: the thin ten-thousands pointer alone reaches past 48 units (its
+// triangle rides the graduations), the long hand alone from 39 to 45, the broad short hand lies
+// within 29 and is read from 19 out, where a long hand more than 16 degrees away is clear of it
+// (nearer, the two are read together). Each is found where the others' pixels are not: the
+// pointer's stem, which crosses both hands, is left out of theirs.
+TEST_F(Readability, GaAltimeterPointersReadTheirAltitudeTo35000Feet) {
     ASSERT_TRUE(rendered) << renderError;
     const PanelPoint pivot{391, 225};
-    // 50 marks: every 20 ft for the long hand, every 200 ft for the short one
+    // 50 marks: every 20 ft for the long hand, every 200 ft for the short one, every 2000 ft for
+    // the ten-thousands pointer
     const std::vector<double> marks = marksOnCircle(gaFace, pivot, 53, whiteInk);
     const auto hundreds = dialScale(marks, 0, steps(0, 980, 20), 1000);
     const auto thousands = dialScale(marks, 0, steps(0, 9800, 200), 10000);
-    ASSERT_TRUE(hundreds && thousands) << describeMarks(marks);
+    const auto tenThousands = dialScale(marks, 0, steps(0, 98000, 2000), 100000);
+    ASSERT_TRUE(hundreds && thousands && tenThousands) << describeMarks(marks);
+    const auto radius = [&](PanelPoint p) { return std::hypot(p.x - pivot.x, p.y - pivot.y); };
     for (size_t k = 0; k < std::size(gaStates); ++k) {
         const double altitude = gaStates[k].altitude;
+        SCOPED_TRACE(testing::Message() << altitude << " ft");
         const PanelPicture& picture = pictures[gaName(k)];
-        const auto radius = [&](PanelPoint p) { return std::hypot(p.x - pivot.x, p.y - pivot.y); };
-        // only the long hand reaches past 39 units; its direction there picks its pixels
-        const auto tip = needleLine(picture, gaNeedlesElsewhere, pivot, 40,
-                                    [&](PanelPoint p) { return radius(p) > 39 && radius(p) < 47; });
-        ASSERT_TRUE(tip) << "no long hand at " << altitude << " ft";
-        const double near = clockwise(pivot, tip->through);
-        const auto longHand = needleLine(picture, gaNeedlesElsewhere, pivot, 40, [&](PanelPoint p) {
-            return radius(p) > 11 && radius(p) < 47 &&
-                   std::abs(angleBetween(clockwise(pivot, p), near)) < 10;
-        });
-        // beyond both hands' tails (10 units) and inside the numerals' ring, which would hide
-        // part of it, away from the long hand
-        const auto shortHand =
-            needleLine(picture, gaNeedlesElsewhere, pivot, 40, [&](PanelPoint p) {
-                const double off = std::abs(angleBetween(clockwise(pivot, p), near));
-                return radius(p) > 11 && radius(p) < 29 && off > 14 && off < 166;
+        const auto pointer =
+            litDirection(picture, gaNeedlesElsewhere, pivot, 40,
+                         [&](PanelPoint p) { return radius(p) > 48 && radius(p) < 59; });
+        ASSERT_TRUE(pointer) << "no ten-thousands pointer";
+        const auto clearOfPointer = [&](PanelPoint p) { return offRay(pivot, p, *pointer) > 2.5; };
+        const auto longHand =
+            litDirection(picture, gaNeedlesElsewhere, pivot, 40, [&](PanelPoint p) {
+                return radius(p) > 39.5 && radius(p) < 44.5 && clearOfPointer(p);
             });
-        ASSERT_TRUE(longHand && shortHand) << "the hands at " << altitude << " ft";
-        expectReads(*hundreds, std::fmod(altitude, 1000), angleAtRadius(*longHand, pivot, 53),
-                    "long hand");
-        expectReads(*thousands, altitude, angleAtRadius(*shortHand, pivot, 53), "short hand");
+        const auto shortHand =
+            broadHandDirection(picture, gaNeedlesElsewhere, pivot, 2.9, [&](PanelPoint p) {
+                return radius(p) > 19 && radius(p) < 28 && clearOfPointer(p);
+            });
+        ASSERT_TRUE(longHand && shortHand) << "the hands";
+        expectReads(*hundreds, std::fmod(altitude, 1000), *longHand, "long hand");
+        expectReads(*thousands, std::fmod(altitude, 10000), *shortHand, "short hand");
+        expectReads(*tenThousands, altitude, *pointer, "ten-thousands pointer");
     }
+}
+
+// The GA vertical-speed face's marks clockwise from zero at 9 o'clock: climbs clockwise and
+// descents anticlockwise, a mark every 100 ft/min to 2000, then at 2500, 3000 and 3500 either
+// way; the stop pin at 3 o'clock is no mark.
+std::optional<PrintedScale> gaVerticalSpeedMarks(const PanelPicture& face, PanelPoint pivot,
+                                                 std::string& found) {
+    const std::vector<double> marks = marksOnCircle(face, pivot, 55, whiteInk);
+    found = describeMarks(marks);
+    return dialScale(marks, 270,
+                     joined(steps(0, 2000, 100), steps(2500, 3500, 500), steps(-3500, -2500, 500),
+                            steps(-2000, -100, 100)));
+}
+
+// The GA vertical-speed needle's direction, clockwise from 12.
+std::optional<double> gaVerticalSpeedNeedle(const PanelPicture& picture,
+                                            const PanelPicture& elsewhere, PanelPoint pivot) {
+    const auto line = needleLine(picture, elsewhere, pivot, 40, [&](PanelPoint p) {
+        const double r = std::hypot(p.x - pivot.x, p.y - pivot.y);
+        return r > 15 && r < 45;
+    });
+    if (!line)
+        return std::nullopt;
+    return angleAtRadius(*line, pivot, 55);
 }
 
 TEST_F(Readability, GaVerticalSpeedNeedleReadsItsRate) {
     ASSERT_TRUE(rendered) << renderError;
     const PanelPoint pivot{387, 82};
-    // zero at 9 o'clock; climbs clockwise and descents anticlockwise, a mark every 100 ft/min
-    // to 2000, then at 2500, 3000, 3500 and the stop (3750) at 3 o'clock, shared by both
-    const std::vector<double> marks = marksOnCircle(gaFace, pivot, 55, whiteInk);
-    std::vector<double> clockwiseValues =
-        joined(steps(0, 2000, 100), steps(2500, 3500, 500), std::vector<double>{3750},
-               steps(-3500, -2500, 500), steps(-2000, -100, 100));
-    const auto turn = dialScale(marks, 270, clockwiseValues);
-    ASSERT_TRUE(turn) << describeMarks(marks);
+    std::string found;
+    const auto turn = gaVerticalSpeedMarks(gaFace, pivot, found);
+    ASSERT_TRUE(turn) << found;
     // the same marks in increasing value: the descents lie anticlockwise of zero
     std::vector<std::pair<double, double>> byValue;
     for (size_t i = 0; i < turn->values.size(); ++i) {
         const double v = turn->values[i], a = turn->places[i];
         byValue.push_back({v, v < 0 ? a - 360 : a});
-        if (v == 3750)
-            byValue.push_back({-3750, a - 360});
     }
     std::sort(byValue.begin(), byValue.end());
     PrintedScale scale;
@@ -392,29 +495,58 @@ TEST_F(Readability, GaVerticalSpeedNeedleReadsItsRate) {
         scale.places.push_back(a);
     }
     for (size_t k = 0; k < std::size(gaStates); ++k) {
-        const auto line =
-            needleLine(pictures[gaName(k)], gaNeedlesElsewhere, pivot, 40, [&](PanelPoint p) {
-                const double r = std::hypot(p.x - pivot.x, p.y - pivot.y);
-                return r > 15 && r < 45;
-            });
-        ASSERT_TRUE(line) << "no vertical-speed needle at " << gaStates[k].verticalSpeed;
-        expectReads(scale, gaStates[k].verticalSpeed, angleAtRadius(*line, pivot, 55),
-                    "GA vertical speed");
+        const auto needle = gaVerticalSpeedNeedle(pictures[gaName(k)], gaNeedlesElsewhere, pivot);
+        ASSERT_TRUE(needle) << "no vertical-speed needle at " << gaStates[k].verticalSpeed;
+        expectReads(scale, gaStates[k].verticalSpeed, *needle, "GA vertical speed");
     }
+}
+
+// Beyond the last marks a climb and a descent meet the stop pin from either side: each needle
+// stands past its own 3500 mark and short of the point halfway to the other's, where the pin is,
+// by at least a degree and a half.
+TEST_F(Readability, GaVerticalSpeedPeggedClimbAndDescentReadApart) {
+    ASSERT_TRUE(rendered) << renderError;
+    const PanelPoint pivot{387, 82};
+    std::string found;
+    const auto turn = gaVerticalSpeedMarks(gaFace, pivot, found);
+    ASSERT_TRUE(turn) << found;
+    const auto placeOf = [&](double value) {
+        const auto at = std::find(turn->values.begin(), turn->values.end(), value);
+        return turn->places[at - turn->values.begin()];
+    };
+    const double climbMark = placeOf(3500), descentMark = placeOf(-3500);
+    const double pin = (climbMark + descentMark) / 2;
+    for (const auto& [name, climbing] :
+         {std::pair{"ga-climb-pegged", true}, std::pair{"ga-descent-pegged", false}}) {
+        SCOPED_TRACE(name);
+        const auto needle = gaVerticalSpeedNeedle(pictures[name], gaNeedlesElsewhere, pivot);
+        ASSERT_TRUE(needle);
+        // on the face's clockwise count from zero at 9 o'clock
+        const double place = placeOf(0) + std::fmod(*needle - placeOf(0) + 720, 360);
+        if (climbing) {
+            EXPECT_GT(place, climbMark);
+            EXPECT_LT(place, pin - 1.5);
+        } else {
+            EXPECT_GT(place, pin + 1.5);
+            EXPECT_LT(place, descentMark);
+        }
+    }
+    EXPECT_NE(pictures["ga-climb-pegged"].image.pixels, pictures["ga-descent-pegged"].image.pixels);
 }
 
 bool orange(Rgba c) {
     return c.r > 180 && c.g > 80 && c.g < 200 && c.b < 100;
 }
 
-// The weighted mean direction of the orange pixels that `keep` accepts, clockwise from 12.
-template <typename Keep>
-std::optional<double> orangeDirection(const PanelPicture& picture, PanelPoint pivot, Keep keep) {
+// The mean direction of the pixels of a colour that `keep` accepts, clockwise from 12.
+template <typename Colour, typename Keep>
+std::optional<double> colourDirection(const PanelPicture& picture, PanelPoint pivot,
+                                      Colour isColour, Keep keep) {
     double sx = 0, sy = 0;
     int count = 0;
     picture.forEachPixel(pivot.x - 60, pivot.y - 60, pivot.x + 60, pivot.y + 60,
                          [&](PanelPoint p, Rgba c) {
-                             if (!orange(c) || !keep(p))
+                             if (!isColour(c) || !keep(p))
                                  return;
                              const double a = clockwise(pivot, p) * std::numbers::pi / 180;
                              sx += std::sin(a);
@@ -425,6 +557,11 @@ std::optional<double> orangeDirection(const PanelPicture& picture, PanelPoint pi
         return std::nullopt;
     const double a = std::atan2(sx, sy) * 180 / std::numbers::pi;
     return a < 0 ? a + 360 : a;
+}
+
+template <typename Keep>
+std::optional<double> orangeDirection(const PanelPicture& picture, PanelPoint pivot, Keep keep) {
+    return colourDirection(picture, pivot, orange, keep);
 }
 
 TEST_F(Readability, GaHeadingCardReadsItsHeadingUnderTheLubberLine) {
@@ -506,101 +643,202 @@ TEST_F(Readability, GaAircraftSymbolMeetsThePitchLinesItFlies) {
         const auto [right, rightCount] = heightOf(*picture, 241, wings - 4, 247, wings + 4, white);
         ASSERT_GT(leftCount, 0) << name << ": the line is hidden left of the pointer";
         ASSERT_GT(rightCount, 0) << name << ": the line is hidden right of the pointer";
-        EXPECT_LE(std::abs((left + right) / 2 - wings), 1.0)
+        EXPECT_LE(std::abs((left + right) / 2 - wings), 0.25)
             << name << ": the line lies at " << (left + right) / 2 << ", the wings at " << wings;
+    }
+}
+
+bool yellow(Rgba c) {
+    return c.r > 180 && c.g > 150 && c.b < 90;
+}
+
+// The Glass symbol's wings on the ladder's horizon in level flight, which shows left of them.
+TEST_F(Readability, GlassAircraftSymbolSitsOnTheHorizonInLevelFlight) {
+    ASSERT_TRUE(rendered) << renderError;
+    const PanelPicture& level = pictures["glass-face-a"];
+    const auto [wings, wingPixels] = heightOf(level, 205, 90, 222, 102, yellow);
+    const auto [horizon, horizonPixels] =
+        heightOf(level, 188, 90, 200, 102, [](Rgba c) { return whiteInk(c) > 200; });
+    ASSERT_GT(wingPixels, 0) << "no wing";
+    ASSERT_GT(horizonPixels, 0) << "no horizon";
+    EXPECT_LE(std::abs(wings - horizon), 0.25)
+        << "the wings stand at " << wings << ", the horizon at " << horizon;
+}
+
+// The bank scale over the Glass attitude display marks 0, 10, 20, 30, 45 and 60 degrees either
+// way, each where a bank of that much puts the roll pointer.
+TEST_F(Readability, GlassBankScaleMarksEveryStandardBankTo60Degrees) {
+    ASSERT_TRUE(rendered) << renderError;
+    std::vector<double> marks;
+    for (double mark : marksOnCircle(glassFace, {239, 96}, 66.5, whiteInk))
+        if (std::abs(angleBetween(mark, 0)) < 70)
+            marks.push_back(angleBetween(mark, 0));
+    std::sort(marks.begin(), marks.end());
+    const std::vector<double> banks = {-60, -45, -30, -20, -10, 0, 10, 20, 30, 45, 60};
+    ASSERT_EQ(marks.size(), banks.size()) << describeMarks(marks);
+    for (size_t i = 0; i < banks.size(); ++i)
+        EXPECT_LE(std::abs(marks[i] - banks[i]), 1.0) << "the mark for " << banks[i] << " degrees";
+}
+
+bool cyan(Rgba c) {
+    return c.b > 150 && c.g > 120 && c.r < 110;
+}
+
+// Set on the heading, or a few degrees off it, the heading bug stays apart from the lubber index
+// over it: each is found by its own colour where it should be, the lubber index on the heading
+// within a degree, the bug within 2 degrees of its setting (what the index covers of it pushes
+// the rest outward: the bug is some 11 degrees wide).
+TEST_F(Readability, GaHeadingBugStaysApartFromTheLubberLineNearTheHeading) {
+    ASSERT_TRUE(rendered) << renderError;
+    const PanelPoint pivot{233, 84};
+    const auto radius = [&](PanelPoint p) { return std::hypot(p.x - pivot.x, p.y - pivot.y); };
+    for (const double offset : bugOffsets) {
+        SCOPED_TRACE(testing::Message() << "the bug " << offset << " degrees off the heading");
+        const PanelPicture& picture = pictures[bugName(offset)];
+        const auto rim = [&](PanelPoint p) {
+            return radius(p) > 47 && radius(p) < 58 &&
+                   std::abs(angleBetween(clockwise(pivot, p), 0)) < 20;
+        };
+        const auto lubber = orangeDirection(picture, pivot, rim);
+        const auto bug = colourDirection(picture, pivot, cyan, rim);
+        ASSERT_TRUE(lubber) << "no lubber index";
+        ASSERT_TRUE(bug) << "no heading bug";
+        EXPECT_LE(std::abs(angleBetween(*lubber, 0)), 1.0) << "the lubber index at " << *lubber;
+        EXPECT_LE(std::abs(angleBetween(*bug, offset)), 2.0) << "the bug at " << *bug;
     }
 }
 
 // ---- the Glass vertical speed -------------------------------------------------------------------
 
 struct WindowMark {
-    double y = 0;               // its height
-    double left = 0, right = 0; // its extent across
-    int pixels = 0;
+    PanelPoint centre;          // weighted by its ink
+    double left = 0, right = 0; // its pixels' extent across
+    std::vector<PanelPoint> pixels;
 };
 
-// The marks printed in the scale's window (351 to 367 across, 46 to 143 up): runs of rows
-// holding white pixels, in increasing height.
+// The marks printed in the scale's window (351 to 367 across, 46 to 143 up): groups of touching
+// white pixels (a slanting mark's pixels touch at their corners), in increasing height.
 std::vector<WindowMark> windowMarks(const PanelPicture& face) {
+    const Image& image = face.image;
+    std::vector<char> ink(image.pixels.size(), 0);
+    face.forEachPanelPixel([&](PanelPoint p, size_t i) {
+        ink[i] =
+            p.x > 351 && p.x < 367 && p.y > 46 && p.y < 143 && whiteInk(image.pixels[i]) >= 100;
+    });
     std::vector<WindowMark> marks;
-    std::optional<WindowMark> open;
-    double weightedY = 0;
-    for (int row = face.image.height - 1; row >= 0; --row) {
-        WindowMark inRow;
-        inRow.left = 1e9;
-        inRow.right = -1e9;
-        const double y = face.centreOf(0, row).y;
-        if (y < 46 || y > 143)
-            continue;
-        for (int column = 340; column < 380; ++column) {
-            const PanelPoint p = face.centreOf(column, row);
-            if (p.x < 351 || p.x > 367 || whiteInk(face.image.at(column, row)) < 150)
-                continue;
-            ++inRow.pixels;
-            inRow.left = std::min(inRow.left, p.x - 0.5);
-            inRow.right = std::max(inRow.right, p.x + 0.5);
+    for (const std::vector<size_t>& group : touchingGroups(image, ink)) {
+        WindowMark mark;
+        mark.left = 1e9;
+        mark.right = -1e9;
+        double weight = 0, sx = 0, sy = 0;
+        for (const size_t i : group) {
+            const PanelPoint p =
+                face.centreOf(static_cast<int>(i % image.width), static_cast<int>(i / image.width));
+            const double w = whiteInk(image.pixels[i]);
+            weight += w;
+            sx += w * p.x;
+            sy += w * p.y;
+            mark.left = std::min(mark.left, p.x - 0.5);
+            mark.right = std::max(mark.right, p.x + 0.5);
+            mark.pixels.push_back(p);
         }
-        if (inRow.pixels > 0) {
-            if (!open) {
-                open = WindowMark{0, inRow.left, inRow.right, 0};
-                weightedY = 0;
-            }
-            open->left = std::min(open->left, inRow.left);
-            open->right = std::max(open->right, inRow.right);
-            open->pixels += inRow.pixels;
-            weightedY += y * inRow.pixels;
-        } else if (open) {
-            open->y = weightedY / open->pixels;
-            marks.push_back(*open);
-            open.reset();
-        }
+        mark.centre = {sx / weight, sy / weight};
+        marks.push_back(mark);
     }
+    std::sort(marks.begin(), marks.end(),
+              [](const WindowMark& a, const WindowMark& b) { return a.centre.y < b.centre.y; });
     return marks;
 }
 
+// The Glass needle is read as a pilot reads it against marks that lie along its own path: by
+// which two marks it passes between, and how near it passes each (its distance from each mark's
+// centre, across the needle), to a sixth of the graduation there. No reading column is assumed:
+// at a printed rate the needle lies along its mark, every pixel of the mark within 1.5 units of
+// its centre line, so that a steep needle reads as truly as a level one wherever one looks.
 TEST_F(Readability, GlassVerticalSpeedNeedleReadsItsRate) {
     ASSERT_TRUE(rendered) << renderError;
-    // zero is the longest mark; above it .5, 1, 1.5, 2, 4 and 6 thousand ft/min, below the same
+    // zero is the widest mark; above it .5, 1, 2, 4 and 6 thousand ft/min, below the same
     const std::vector<WindowMark> marks = windowMarks(glassFace);
     ASSERT_FALSE(marks.empty());
+    const auto width = [](const WindowMark& mark) { return mark.right - mark.left; };
     size_t zero = 0;
     for (size_t i = 0; i < marks.size(); ++i)
-        if (marks[i].pixels > marks[zero].pixels)
+        if (width(marks[i]) > width(marks[zero]))
             zero = i;
-    const std::vector<double> up = {0.5, 1, 1.5, 2, 4, 6};
-    ASSERT_EQ(zero, up.size()) << marks.size() << " marks, the longest is number " << zero;
-    ASSERT_EQ(marks.size(), 2 * up.size() + 1);
-    PrintedScale scale;
-    double left = -1e9, right = 1e9;
+    const std::vector<double> up = {0.5, 1, 2, 4, 6};
+    std::ostringstream found;
+    for (const WindowMark& mark : marks)
+        found << " (" << mark.centre.x << ", " << mark.centre.y << ")";
+    ASSERT_EQ(zero, up.size()) << marks.size() << " marks, the widest is number " << zero << ":"
+                               << found.str();
+    ASSERT_EQ(marks.size(), 2 * up.size() + 1) << found.str();
+    std::vector<double> values;
+    double rightmostStart = -1e9;
     for (size_t i = 0; i < marks.size(); ++i) {
-        const double value = i < zero ? -up[zero - 1 - i] : i == zero ? 0 : up[i - zero - 1];
-        scale.values.push_back(value * 1000);
-        scale.places.push_back(marks[i].y);
-        left = std::max(left, marks[i].left);
-        right = std::min(right, marks[i].right);
+        values.push_back(1000 * (i < zero ? -up[zero - 1 - i] : i == zero ? 0 : up[i - zero - 1]));
+        rightmostStart = std::max(rightmostStart, marks[i].left);
     }
-    // the needle is read where every mark lies: across the span the marks share
-    ASSERT_LT(left, right) << "the marks share no column";
-    const double readX = (left + right) / 2;
     for (size_t k = 0; k < std::size(glassStates); ++k) {
         const double rate = glassStates[k].verticalSpeed;
+        SCOPED_TRACE(testing::Message() << "Glass vertical speed " << rate);
         const auto line =
             needleLine(pictures[glassName(k)], glassFace, {375, 93}, 60, [](PanelPoint p) {
                 return p.x > 351 && p.x < 367 && p.y > 46 && p.y < 143;
             });
-        ASSERT_TRUE(line) << "no vertical-speed needle at " << rate;
-        ASSERT_GT(std::abs(line->dx), 0.2) << "the needle stands upright at " << rate;
-        EXPECT_LT(line->leftmost, readX - 1)
-            << "Glass vertical speed " << rate << ": the needle ends at x " << line->leftmost
-            << ", short of the marks it is read at, x " << readX;
-        const double y = line->through.y + (readX - line->through.x) / line->dx * line->dy;
-        double place = 0, half = 0;
-        ASSERT_TRUE(scale.locate(rate, place, half)) << rate;
-        EXPECT_LE(std::abs(y - place), half)
-            << "Glass vertical speed " << rate << ": the needle crosses x " << readX << " at y "
-            << y << ", the scale prints the rate at " << place << " (half a graduation is " << half
-            << ")";
+        ASSERT_TRUE(line) << "no needle";
+        EXPECT_LT(line->leftmost, rightmostStart)
+            << "the needle ends at x " << line->leftmost << ", short of some of its marks";
+        // each mark's distance across the needle, positive above it
+        std::vector<double> across;
+        for (const WindowMark& mark : marks)
+            across.push_back(line->dx * (mark.centre.y - line->through.y) -
+                             line->dy * (mark.centre.x - line->through.x));
+        const double sign = line->dx < 0 ? -1 : 1; // the needle runs left from its pivot
+        // between the two marks it passes, or just beyond an end mark, read from the last two
+        std::optional<size_t> interval;
+        for (size_t i = 0; i + 1 < marks.size(); ++i)
+            if (sign * across[i] <= 0 && sign * across[i + 1] >= 0)
+                interval = i;
+        if (!interval)
+            interval = sign * across[0] > 0 ? 0 : marks.size() - 2;
+        const size_t i = *interval;
+        const double below = sign * across[i], above = sign * across[i + 1];
+        const double graduation = values[i + 1] - values[i];
+        const double reading = values[i] - below / (above - below) * graduation;
+        EXPECT_LE(std::abs(reading - rate), graduation / 6)
+            << "the needle reads " << reading << " between marks " << graduation << " apart";
+        const auto printed = std::find(values.begin(), values.end(), rate);
+        if (printed != values.end() && rate != 0) {
+            double farthest = 0;
+            for (const PanelPoint& p : marks[printed - values.begin()].pixels)
+                farthest = std::max(farthest, std::abs(line->dx * (p.y - line->through.y) -
+                                                       line->dy * (p.x - line->through.x)));
+            EXPECT_LE(farthest, 1.5) << "its mark's pixels lie up to " << farthest
+                                     << " across the needle: the needle does not lie along it";
+        }
     }
+}
+
+// The labels beside the window (from x 369) stand apart: at least one blank row between any two.
+TEST_F(Readability, GlassVerticalSpeedLabelsStandApart) {
+    ASSERT_TRUE(rendered) << renderError;
+    std::vector<std::pair<double, double>> runs; // label bottoms and tops
+    bool inLabel = false;
+    for (double y = 46.5; y < 143; ++y) {
+        bool inked = false;
+        for (double x = 369.5; x < 374; ++x) {
+            Rgba c;
+            inked = inked || (glassFace.pixel(x, y, c) && whiteInk(c) > 150);
+        }
+        if (inked && !inLabel)
+            runs.push_back({y - 0.5, y + 0.5});
+        if (inked)
+            runs.back().second = y + 0.5;
+        inLabel = inked;
+    }
+    ASSERT_EQ(runs.size(), 6u) << "the labels 6, 2 and 1 either side of zero";
+    for (size_t i = 0; i + 1 < runs.size(); ++i)
+        EXPECT_GE(runs[i + 1].first - runs[i].second, 2) << "labels " << i << " and " << i + 1;
 }
 
 // ---- the Glass counters -------------------------------------------------------------------------

@@ -40,6 +40,10 @@ inline constexpr Region gaAirspeedNeedle = {"GA airspeed needle", 89, 207, 99, 2
 inline constexpr Region gaAltimeterFace = {"GA altimeter face", 783, 883, 925, 1024};
 inline constexpr Region gaAltimeterShortHand = {"GA altimeter short hand", 135, 210, 145, 266};
 inline constexpr Region gaAltimeterLongHand = {"GA altimeter long hand", 124, 206, 132, 273};
+inline constexpr Region gaAltimeterTenThousandsPointer = {"GA altimeter ten-thousands pointer", 150,
+                                                          204, 160, 267};
+inline constexpr Region gaAltimeterLowAltitudeFlag = {"GA altimeter low-altitude flag", 165, 206,
+                                                      179, 214};
 inline constexpr Region gaTurnCoordinatorFace = {"GA turn coordinator face", 477, 741, 617, 881};
 inline constexpr Region gaTurnSymbol = {"GA turn aircraft symbol", 185, 417, 266, 433};
 inline constexpr Region gaSlipBallTube = {"GA slip-ball tube", 185, 398, 255, 415};
