@@ -34,18 +34,15 @@ struct TapeScale {
     float labelX;
 };
 
-constexpr int tapeBottom = 32;
-constexpr int tapeHeight = 125;
-constexpr float tapeCentreLine = 95.0f;
 // Tested before each major tick only; the last minor tick may lie above it, under the scissor.
 constexpr float tapeLoopEnd = 177.0f;
 
-// 1.5 panel units per knot: ticks every 5 kt are 7.5 apart, the first label 50 kt down.
+// 1.5 panel units per knot: ticks every 5 kt are 7.5 apart, the first label 50 kt (75 units) down.
 constexpr TapeScale speedTape = {
     .referenceStep = 10,
-    .unitsPerValue = 1.5,
-    .firstLabelDrop = 75.0,
-    .halfStep = 7.5,
+    .unitsPerValue = speedTapeUnitsPerKnot,
+    .firstLabelDrop = 50.0 * speedTapeUnitsPerKnot,
+    .halfStep = 5.0 * speedTapeUnitsPerKnot,
     .firstLabelOffset = 50,
     .labelStep = 10,
     .mirrorBelowZero = false,
@@ -93,7 +90,7 @@ bool fitsLabel(int64_t label) {
 }
 
 void drawTapeScale(const TapeScale& tape, float value) {
-    enablePanelScissor(tape.scissorLeft, tapeBottom, tape.scissorWidth, tapeHeight);
+    enablePanelScissor(tape.scissorLeft, tapeBottom, tape.scissorWidth, tapeTop - tapeBottom);
     applyInstrumentTint();
     beginSmoothLines();
 

@@ -8,6 +8,7 @@
 #include "base/gl_api.h"
 #include "base/truncate.h"
 #include "panel/panel_state.h"
+#include "render/glass_tapes.h"
 #include "render/primitives.h"
 #include "shell/flight_data.h"
 
@@ -16,16 +17,13 @@
 
 namespace {
 
-constexpr int tapeBottom = 32;
-constexpr int tapeTop = 157;
-
-// Where speed v stands on the tape (1.5 units per knot, the airspeed on y = 95), rounded toward
-// the centre line and kept on the tape.
+// Where speed v stands on the speed tape (the airspeed on its centre line), rounded toward the
+// centre line and kept on the tape.
 int bandEdge(float speed) {
     const float airspeed = flightData.airspeedKts;
     const float difference = std::fabs(speed - airspeed);
-    const int64_t k = truncateToInt32(1.5 * static_cast<double>(difference));
-    const int64_t edge = speed < airspeed ? 95 - k : 95 + k;
+    const int64_t k = truncateToInt32(speedTapeUnitsPerKnot * static_cast<double>(difference));
+    const int64_t edge = speed < airspeed ? tapeCentreLine - k : tapeCentreLine + k;
     if (edge > tapeTop) {
         return tapeTop;
     }
