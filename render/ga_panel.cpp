@@ -191,10 +191,10 @@ constexpr SpriteRow gaRowsFromAltimeterHands[] = {
 void drawGaPanel() {
     glPushMatrix();
     glScalef(panelState.scale, panelState.scale, 1.0f);
-    // One bind for the whole panel; the instruments in the tint, the lit lamps in their light.
-    applyInstrumentTint();
-    bindAtlas();
     const PanelFrame frame = readGaFrame();
+    // One bind for the whole panel; the instruments in the tint, the lit lamps in their light.
+    applyInstrumentTint(frame.night);
+    bindAtlas();
     drawSpriteRows(gaRowsToAltimeterFace, frame);
     // Under the hands, which pass over them.
     drawBaroDigits(377.0f, 197.0f);

@@ -11,7 +11,6 @@
 #include "render/atlas_regions.h"
 #include "render/frame_state.h"
 #include "render/primitives.h"
-#include "shell/flight_data.h"
 
 #include <cmath>
 #include <cstdint>
@@ -89,9 +88,9 @@ bool fitsLabel(int64_t label) {
     return label <= INT32_MAX && label >= -INT32_MAX;
 }
 
-void drawTapeScale(const TapeScale& tape, float value) {
+void drawTapeScale(const TapeScale& tape, float value, bool night) {
     enablePanelScissor(tape.scissorLeft, tapeBottom, tape.scissorWidth, tapeTop - tapeBottom);
-    applyInstrumentTint();
+    applyInstrumentTint(night);
     beginSmoothLines();
 
     // Beyond 2^31, and for infinities and NaN, there is no 32-bit reference value: the tape
@@ -172,17 +171,17 @@ float counterReading(float value, float limit, float steady) {
 
 } // namespace
 
-void drawSpeedTapeScale() {
-    drawTapeScale(speedTape, flightData.airspeedKts);
+void drawSpeedTapeScale(const PanelFrame& frame) {
+    drawTapeScale(speedTape, frame.airspeedKts, frame.night);
 }
 
-void drawAltitudeTapeScale() {
-    drawTapeScale(altitudeTape, flightData.altitudeFt);
+void drawAltitudeTapeScale(const PanelFrame& frame) {
+    drawTapeScale(altitudeTape, frame.altitudeFt, frame.night);
 }
 
-void drawAirspeedCounter() {
+void drawAirspeedCounter(const PanelFrame& frame) {
     // Beyond three digits the counter stops at its highest steady reading.
-    const float a = counterReading(flightData.airspeedKts, 1000.0f, 999.0f);
+    const float a = counterReading(frame.airspeedKts, 1000.0f, 999.0f);
     if (std::isnan(a)) {
         return; // no reading: the box stays blank
     }
@@ -204,9 +203,9 @@ void drawAirspeedCounter() {
     drawDrum(digitStrip, 162.0f, 83.0f, cellOf(ones) + roll);
 }
 
-void drawAltitudeCounter() {
+void drawAltitudeCounter(const PanelFrame& frame) {
     // Beyond five digits the counter stops at its highest steady reading.
-    const float a = counterReading(flightData.altitudeFt, 100000.0f, 99990.0f);
+    const float a = counterReading(frame.altitudeFt, 100000.0f, 99990.0f);
     if (std::isnan(a)) {
         return; // no reading: the box stays blank
     }

@@ -125,6 +125,7 @@ void drawSpriteRow(const SpriteRow& row, const PanelFrame& frame) {
 
 void decideConditions(PanelFrame& frame) {
     bool* shown = frame.shown;
+    frame.night = flightData.cockpitLights != 0;
     shown[indexOf(Condition::always)] = true;
     shown[indexOf(Condition::directorShown)] = flightData.fdMode != 0;
     shown[indexOf(Condition::directorOff)] = flightData.fdMode == 0;
@@ -163,9 +164,9 @@ void drawSpriteRows(const SpriteRow* rows, size_t count, const PanelFrame& frame
         if (row.light != light) {
             light = row.light;
             if (light == Light::lamp) {
-                applyLampLight();
+                applyLampLight(frame.night);
             } else {
-                applyInstrumentTint();
+                applyInstrumentTint(frame.night);
             }
         }
         if (row.group != open) {
@@ -184,6 +185,6 @@ void drawSpriteRows(const SpriteRow* rows, size_t count, const PanelFrame& frame
         endRotatedGroup();
     }
     if (light != Light::instrument) {
-        applyInstrumentTint();
+        applyInstrumentTint(frame.night);
     }
 }
