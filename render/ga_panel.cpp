@@ -142,7 +142,7 @@ constexpr SpriteRow gaRowsToAltimeterFace[] = {
     // region, x, y, w, h, condition, group, move
     {regionGaAttitudeBall, 172, 184, 128, 100, C::always, G::gaAttitude, M::ballScroll},
     {regionGaRollOverlay, 171, 168, 128, 128, C::always, G::gaAttitude, M::none},
-    {regionGaBackground, 0, 0, 475, 320, C::always, G::none, M::wholePanel},
+    {regionGaBackground, 0, 0, gaPanelSize.width, gaPanelSize.height, C::always, G::none, M::none},
     {regionGaAttitudeSymbol, 205, 202, 62, 30, C::always, G::none, M::none},
     {regionGaAttitudeBezel, 155, 150, 164, 158, C::always, G::none, M::none},
     {regionGaAirspeedFace, 15, 150, 140, 140, C::always, G::none, M::none},

@@ -1,5 +1,5 @@
 // The Glass panel: attitude display, speed bands, tapes and counters, vertical-speed needle, HSI,
-// slip ball, glideslope pointer, DME readout and lamps, drawn in one pass over a 378 x 182 panel.
+// slip ball, glideslope pointer, DME readout and lamps, drawn in one pass over the whole panel.
 //
 // Sections: limits and the needle angle · the frame · sprite rows · drawGlassPanel
 #include "render/glass_panel.h"
@@ -124,9 +124,10 @@ constexpr SpriteRow verticalSpeedRows[] = {
      M::none},
 };
 
-// Over everything drawn so far.
+// Over everything drawn so far, the whole panel.
 constexpr SpriteRow faceRows[] = {
-    {regionGlassFace, 0.0f, 0.0f, 378, 182, C::always, G::none, M::wholePanel},
+    {regionGlassFace, 0.0f, 0.0f, glassPanelSize.width, glassPanelSize.height, C::always, G::none,
+     M::none},
 };
 
 constexpr SpriteRow readoutAndHsiRows[] = {

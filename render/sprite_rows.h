@@ -52,7 +52,7 @@ enum class Group {
     count
 };
 
-// What moves a row away from its listed place, or sizes it.
+// What moves a row away from its listed place.
 enum class Move {
     none,
     ballScroll,    // the window slides along t by the pitch offset at both ends
@@ -61,7 +61,6 @@ enum class Move {
     deviationBar,  // x + 10 per dot
     slipBall,      // x - 3 per unit of slip
     glideslope,    // y - 20 per dot
-    wholePanel,    // drawn at the panel's width x height
 };
 
 // The light a row is drawn in. The instruments are lit from outside, by the night tint; a lit lamp
