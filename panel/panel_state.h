@@ -5,12 +5,21 @@
 
 #include <cstdint>
 
+// The two panels' sizes, panel units: the select command sets the window's size from them and the
+// renderers draw each panel's background at its size.
+struct PanelSize {
+    int32_t width;
+    int32_t height;
+};
+inline constexpr PanelSize gaPanelSize = {475, 320};
+inline constexpr PanelSize glassPanelSize = {378, 182};
+
 struct PanelState {
     XPLMWindowID window = nullptr;
     int32_t x = 0; // panel origin (bottom-left corner), panel units
     int32_t y = 0;
-    int32_t width = 475; // 475 x 320 for GA, 378 x 182 for Glass
-    int32_t height = 320;
+    int32_t width = gaPanelSize.width; // gaPanelSize with panelType 1, glassPanelSize with 2
+    int32_t height = gaPanelSize.height;
     float scale = 1.0f; // screen pixels per panel unit, 0.6 to 2.0 in steps of 0.2
     float opacity = 1.0f;
     int32_t panelType = 1; // 1 GA, 2 Glass

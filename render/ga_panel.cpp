@@ -142,7 +142,7 @@ constexpr SpriteRow gaRowsToAltimeterFace[] = {
     // region, x, y, w, h, condition, group, move
     {regionGaAttitudeBall, 172, 184, 128, 100, C::always, G::gaAttitude, M::ballScroll},
     {regionGaRollOverlay, 171, 168, 128, 128, C::always, G::gaAttitude, M::none},
-    {regionGaBackground, 0, 0, 475, 320, C::always, G::none, M::wholePanel},
+    {regionGaBackground, 0, 0, gaPanelSize.width, gaPanelSize.height, C::always, G::none, M::none},
     {regionGaAttitudeSymbol, 205, 202, 62, 30, C::always, G::none, M::none},
     {regionGaAttitudeBezel, 155, 150, 164, 158, C::always, G::none, M::none},
     {regionGaAirspeedFace, 15, 150, 140, 140, C::always, G::none, M::none},
@@ -191,10 +191,10 @@ constexpr SpriteRow gaRowsFromAltimeterHands[] = {
 void drawGaPanel() {
     glPushMatrix();
     glScalef(panelState.scale, panelState.scale, 1.0f);
-    // One bind for the whole panel; the instruments in the tint, the lit lamps in their light.
-    applyInstrumentTint();
-    bindAtlas();
     const PanelFrame frame = readGaFrame();
+    // One bind for the whole panel; the instruments in the tint, the lit lamps in their light.
+    applyInstrumentTint(frame.night);
+    bindAtlas();
     drawSpriteRows(gaRowsToAltimeterFace, frame);
     // Under the hands, which pass over them.
     drawBaroDigits(377.0f, 197.0f);

@@ -1,5 +1,5 @@
 // The Glass panel: attitude display, speed bands, tapes and counters, vertical-speed needle, HSI,
-// slip ball, glideslope pointer, DME readout and lamps, drawn in one pass over a 378 x 182 panel.
+// slip ball, glideslope pointer, DME readout and lamps, drawn in one pass over the whole panel.
 //
 // Sections: limits and the needle angle · the frame · sprite rows · drawGlassPanel
 #include "render/glass_panel.h"
@@ -82,6 +82,15 @@ PanelFrame readGlassFrame() {
     frame.slip = limitTo(flightData.slip, -4.5f, 4.5f);
     frame.nav1Hdef = flightData.nav1Hdef;
     frame.nav1Vdef = flightData.nav1Vdef;
+    frame.airspeedKts = flightData.airspeedKts;
+    frame.altitudeFt = flightData.altitudeFt;
+    frame.vfe = flightData.vfe;
+    frame.vno = flightData.vno;
+    frame.vne = flightData.vne;
+    frame.headingMag = flightData.headingMag;
+    frame.dmeShown = flightData.nav1HasDme != 0;
+    frame.dmeDistanceNm = flightData.dmeDistanceNm;
+    frame.dmeTimeMin = flightData.dmeTimeMin;
     decideConditions(frame);
     return frame;
 }
@@ -115,9 +124,10 @@ constexpr SpriteRow verticalSpeedRows[] = {
      M::none},
 };
 
-// Over everything drawn so far.
+// Over everything drawn so far, the whole panel.
 constexpr SpriteRow faceRows[] = {
-    {regionGlassFace, 0.0f, 0.0f, 378, 182, C::always, G::none, M::wholePanel},
+    {regionGlassFace, 0.0f, 0.0f, glassPanelSize.width, glassPanelSize.height, C::always, G::none,
+     M::none},
 };
 
 constexpr SpriteRow readoutAndHsiRows[] = {
@@ -168,7 +178,7 @@ void drawGlassPanel() {
 
     // The attitude picture is larger than its box and is cut to 183..295 x 32..162.
     enablePanelScissor(183, 32, 112, 130);
-    applyInstrumentTint();
+    applyInstrumentTint(frame.night);
     drawSpriteRows(attitudeRows, frame);
     disablePanelScissor();
 
@@ -177,26 +187,26 @@ void drawGlassPanel() {
     drawSpriteRows(faceRows, frame);
 
     glDisable(GL_TEXTURE_2D);
-    drawSpeedBands();
-    drawSpeedTapeScale();
-    drawAltitudeTapeScale();
+    drawSpeedBands(frame);
+    drawSpeedTapeScale(frame);
+    drawAltitudeTapeScale(frame);
 
     glEnable(GL_TEXTURE_2D);
-    applyInstrumentTint();
+    applyInstrumentTint(frame.night);
     drawSpriteRows(readoutAndHsiRows, frame);
 
-    formatDecimal(textBuffer, truncateToInt32(flightData.headingMag), 3, '0'); // "%03d"
+    formatDecimal(textBuffer, truncateToInt32(frame.headingMag), 3, '0'); // "%03d"
     drawMediumDigits(66.0f, 156.0f);
 
     drawSpriteRows(slipBallRows, frame);
-    drawAirspeedCounter();
-    drawAltitudeCounter();
+    drawAirspeedCounter(frame);
+    drawAltitudeCounter(frame);
     drawSpriteRows(lampRows, frame);
 
-    if (flightData.nav1HasDme != 0) {
+    if (frame.dmeShown) {
         // Eight blanks between distance and time; even FLT_MAX in both fits the buffer.
         std::snprintf(textBuffer, textBufferSize, "%3.1f        %4.2f",
-                      unsignedNan(flightData.dmeDistanceNm), unsignedNan(flightData.dmeTimeMin));
+                      unsignedNan(frame.dmeDistanceNm), unsignedNan(frame.dmeTimeMin));
         drawMediumDigits(48.0f, 15.0f);
     }
 

@@ -11,7 +11,6 @@
 #include "render/atlas_regions.h"
 #include "render/frame_state.h"
 #include "render/primitives.h"
-#include "shell/flight_data.h"
 
 #include <cmath>
 #include <cstdint>
@@ -34,18 +33,15 @@ struct TapeScale {
     float labelX;
 };
 
-constexpr int tapeBottom = 32;
-constexpr int tapeHeight = 125;
-constexpr float tapeCentreLine = 95.0f;
 // Tested before each major tick only; the last minor tick may lie above it, under the scissor.
 constexpr float tapeLoopEnd = 177.0f;
 
-// 1.5 panel units per knot: ticks every 5 kt are 7.5 apart, the first label 50 kt down.
+// 1.5 panel units per knot: ticks every 5 kt are 7.5 apart, the first label 50 kt (75 units) down.
 constexpr TapeScale speedTape = {
     .referenceStep = 10,
-    .unitsPerValue = 1.5,
-    .firstLabelDrop = 75.0,
-    .halfStep = 7.5,
+    .unitsPerValue = speedTapeUnitsPerKnot,
+    .firstLabelDrop = 50.0 * speedTapeUnitsPerKnot,
+    .halfStep = 5.0 * speedTapeUnitsPerKnot,
     .firstLabelOffset = 50,
     .labelStep = 10,
     .mirrorBelowZero = false,
@@ -92,9 +88,9 @@ bool fitsLabel(int64_t label) {
     return label <= INT32_MAX && label >= -INT32_MAX;
 }
 
-void drawTapeScale(const TapeScale& tape, float value) {
-    enablePanelScissor(tape.scissorLeft, tapeBottom, tape.scissorWidth, tapeHeight);
-    applyInstrumentTint();
+void drawTapeScale(const TapeScale& tape, float value, bool night) {
+    enablePanelScissor(tape.scissorLeft, tapeBottom, tape.scissorWidth, tapeTop - tapeBottom);
+    applyInstrumentTint(night);
     beginSmoothLines();
 
     // Beyond 2^31, and for infinities and NaN, there is no 32-bit reference value: the tape
@@ -175,17 +171,17 @@ float counterReading(float value, float limit, float steady) {
 
 } // namespace
 
-void drawSpeedTapeScale() {
-    drawTapeScale(speedTape, flightData.airspeedKts);
+void drawSpeedTapeScale(const PanelFrame& frame) {
+    drawTapeScale(speedTape, frame.airspeedKts, frame.night);
 }
 
-void drawAltitudeTapeScale() {
-    drawTapeScale(altitudeTape, flightData.altitudeFt);
+void drawAltitudeTapeScale(const PanelFrame& frame) {
+    drawTapeScale(altitudeTape, frame.altitudeFt, frame.night);
 }
 
-void drawAirspeedCounter() {
+void drawAirspeedCounter(const PanelFrame& frame) {
     // Beyond three digits the counter stops at its highest steady reading.
-    const float a = counterReading(flightData.airspeedKts, 1000.0f, 999.0f);
+    const float a = counterReading(frame.airspeedKts, 1000.0f, 999.0f);
     if (std::isnan(a)) {
         return; // no reading: the box stays blank
     }
@@ -207,9 +203,9 @@ void drawAirspeedCounter() {
     drawDrum(digitStrip, 162.0f, 83.0f, cellOf(ones) + roll);
 }
 
-void drawAltitudeCounter() {
+void drawAltitudeCounter(const PanelFrame& frame) {
     // Beyond five digits the counter stops at its highest steady reading.
-    const float a = counterReading(flightData.altitudeFt, 100000.0f, 99990.0f);
+    const float a = counterReading(frame.altitudeFt, 100000.0f, 99990.0f);
     if (std::isnan(a)) {
         return; // no reading: the box stays blank
     }

@@ -28,17 +28,17 @@ void drawAtlasQuad(float x, float y, int w, int h, float s0, float t0, float s1,
     glEnd();
 }
 
-void applyInstrumentTint() {
-    if (flightData.cockpitLights != 0) {
+void applyInstrumentTint(bool night) {
+    if (night) {
         glColor4f(0.7f, 0.35f, 0.4f, panelState.opacity);
     } else {
         glColor4f(1.0f, 1.0f, 1.0f, panelState.opacity);
     }
 }
 
-void applyLampLight() {
+void applyLampLight(bool night) {
     // At night as bright as the tint's strongest channel.
-    const float level = flightData.cockpitLights != 0 ? 0.7f : 1.0f;
+    const float level = night ? 0.7f : 1.0f;
     glColor4f(level, level, level, panelState.opacity);
 }
 

@@ -12,10 +12,11 @@ extern char textBuffer[textBufferSize];
 // One GL_QUADS primitive; s0..t1 are texture coordinates (atlas units / 1024).
 void drawAtlasQuad(float x, float y, int w, int h, float s0, float t0, float s1, float t1);
 
-void applyInstrumentTint();
+// The instruments by day as drawn, at night in the red instrument light; both at the opacity.
+void applyInstrumentTint(bool night);
 // A lit lamp shines from inside: by day as drawn, at night dimmed alike in every channel, so that
 // it keeps its hue under the red instrument light.
-void applyLampLight();
+void applyLampLight(bool night);
 void bindAtlas();
 
 void drawBaroDigits(float x, float y);

@@ -8,24 +8,20 @@
 #include "base/gl_api.h"
 #include "base/truncate.h"
 #include "panel/panel_state.h"
+#include "render/glass_tapes.h"
 #include "render/primitives.h"
-#include "shell/flight_data.h"
 
 #include <cmath>
 #include <cstdint>
 
 namespace {
 
-constexpr int tapeBottom = 32;
-constexpr int tapeTop = 157;
-
-// Where speed v stands on the tape (1.5 units per knot, the airspeed on y = 95), rounded toward
-// the centre line and kept on the tape.
-int bandEdge(float speed) {
-    const float airspeed = flightData.airspeedKts;
+// Where speed v stands on the speed tape (the airspeed on its centre line), rounded toward the
+// centre line and kept on the tape.
+int bandEdge(float speed, float airspeed) {
     const float difference = std::fabs(speed - airspeed);
-    const int64_t k = truncateToInt32(1.5 * static_cast<double>(difference));
-    const int64_t edge = speed < airspeed ? 95 - k : 95 + k;
+    const int64_t k = truncateToInt32(speedTapeUnitsPerKnot * static_cast<double>(difference));
+    const int64_t edge = speed < airspeed ? tapeCentreLine - k : tapeCentreLine + k;
     if (edge > tapeTop) {
         return tapeTop;
     }
@@ -51,10 +47,10 @@ struct BandEdges {
     int at[bandEdgeCount];
 };
 
-BandEdges findBandEdges() {
-    const int flap = bandEdge(flightData.vfe);
-    const int caution = bandEdge(flightData.vno);
-    const int neverExceed = bandEdge(flightData.vne);
+BandEdges findBandEdges(const PanelFrame& frame) {
+    const int flap = bandEdge(frame.vfe, frame.airspeedKts);
+    const int caution = bandEdge(frame.vno, frame.airspeedKts);
+    const int neverExceed = bandEdge(frame.vne, frame.airspeedKts);
     const int fullWidth = caution < neverExceed ? caution : neverExceed;
     BandEdges edges = {};
     edges.at[bottomEdge] = tapeBottom;
@@ -92,17 +88,16 @@ constexpr SpeedBand speedBands[] = {
 
 } // namespace
 
-void drawSpeedBands() {
-    const bool night = flightData.cockpitLights != 0;
-    const BandEdges edges = findBandEdges();
+void drawSpeedBands(const PanelFrame& frame) {
+    const BandEdges edges = findBandEdges(frame);
     // In double, where the sums are exact and cannot overflow for an origin dragged far away.
     const double originX = panelState.x;
     const double originY = panelState.y;
     for (const SpeedBand& band : speedBands) {
         if (band.tinted) {
-            applyInstrumentTint();
+            applyInstrumentTint(frame.night);
         } else {
-            const BandColour& colour = night ? band.night : band.day;
+            const BandColour& colour = frame.night ? band.night : band.day;
             glColor4f(colour.red, colour.green, colour.blue, panelState.opacity);
         }
         const double left = originX + band.left;

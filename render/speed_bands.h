@@ -2,5 +2,7 @@
 // exceed, placed where their speeds stand on the tape.
 #pragma once
 
+#include "render/sprite_rows.h"
+
 // Untextured quads in panel units; the caller has turned texturing off.
-void drawSpeedBands();
+void drawSpeedBands(const PanelFrame& frame);

@@ -1,7 +1,6 @@
 // Sections: group pivots · conditions · placing a row · the walker
 #include "render/sprite_rows.h"
 
-#include "panel/panel_state.h"
 #include "render/primitives.h"
 #include "shell/flight_data.h"
 
@@ -85,8 +84,6 @@ void drawSpriteRow(const SpriteRow& row, const PanelFrame& frame) {
     const AtlasRegion& region = atlasRegions[row.region];
     float x = row.x;
     float y = row.y;
-    int w = row.w;
-    int h = row.h;
     float t0 = atlasUnit(static_cast<float>(region.t0));
     float t1 = atlasUnit(static_cast<float>(region.t1));
     switch (row.move) {
@@ -112,12 +109,8 @@ void drawSpriteRow(const SpriteRow& row, const PanelFrame& frame) {
     case Move::glideslope:
         y = y - 20.0f * frame.nav1Vdef;
         break;
-    case Move::wholePanel:
-        w = panelState.width;
-        h = panelState.height;
-        break;
     }
-    drawAtlasQuad(x, y, w, h, atlasUnit(static_cast<float>(region.s0)), t0,
+    drawAtlasQuad(x, y, row.w, row.h, atlasUnit(static_cast<float>(region.s0)), t0,
                   atlasUnit(static_cast<float>(region.s1)), t1);
 }
 
@@ -125,6 +118,7 @@ void drawSpriteRow(const SpriteRow& row, const PanelFrame& frame) {
 
 void decideConditions(PanelFrame& frame) {
     bool* shown = frame.shown;
+    frame.night = flightData.cockpitLights != 0;
     shown[indexOf(Condition::always)] = true;
     shown[indexOf(Condition::directorShown)] = flightData.fdMode != 0;
     shown[indexOf(Condition::directorOff)] = flightData.fdMode == 0;
@@ -163,9 +157,9 @@ void drawSpriteRows(const SpriteRow* rows, size_t count, const PanelFrame& frame
         if (row.light != light) {
             light = row.light;
             if (light == Light::lamp) {
-                applyLampLight();
+                applyLampLight(frame.night);
             } else {
-                applyInstrumentTint();
+                applyInstrumentTint(frame.night);
             }
         }
         if (row.group != open) {
@@ -184,6 +178,6 @@ void drawSpriteRows(const SpriteRow* rows, size_t count, const PanelFrame& frame
         endRotatedGroup();
     }
     if (light != Light::instrument) {
-        applyInstrumentTint();
+        applyInstrumentTint(frame.night);
     }
 }

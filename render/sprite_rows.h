@@ -1,7 +1,7 @@
 // The sprite rows both panels are drawn from, and the one walker that draws them. A frame's values
 // flow one way: FlightData, sampled, becomes the panel's PanelFrame (limits applied, needle angles
 // formed, lamp conditions decided once), and the walker places each row from its table and the
-// frame alone.
+// frame alone; the Glass panel's tapes, counters, speed bands and texts read the same frame.
 #pragma once
 
 #include "render/atlas_regions.h"
@@ -52,7 +52,7 @@ enum class Group {
     count
 };
 
-// What moves a row away from its listed place, or sizes it.
+// What moves a row away from its listed place.
 enum class Move {
     none,
     ballScroll,    // the window slides along t by the pitch offset at both ends
@@ -61,7 +61,6 @@ enum class Move {
     deviationBar,  // x + 10 per dot
     slipBall,      // x - 3 per unit of slip
     glideslope,    // y - 20 per dot
-    wholePanel,    // drawn at the panel's width x height
 };
 
 // The light a row is drawn in. The instruments are lit from outside, by the night tint; a lit lamp
@@ -81,14 +80,22 @@ struct SpriteRow {
     Light light = Light::instrument;
 };
 
-// One frame's values as the rows draw them; FlightData itself is left as sampled.
+// One frame's values as the panel draws them, rows and every other step alike; FlightData itself
+// is left as sampled.
 struct PanelFrame {
     float groupAngle[static_cast<size_t>(Group::count)]; // degrees, counter-clockwise
     bool shown[static_cast<size_t>(Condition::count)];
+    bool night;          // the cockpit lights are on: the night tint and the dimmed lamps
     float pitchOffset;   // texture coordinates the attitude window slides by
     float directorPitch; // degrees, limited
     float slip;          // as the panel limits it
     float nav1Hdef, nav1Vdef;
+    // The Glass panel's tapes, counters, speed bands and texts, as sampled.
+    float airspeedKts, altitudeFt;
+    float vfe, vno, vne;
+    float headingMag;
+    bool dmeShown; // NAV1 has a DME
+    float dmeDistanceNm, dmeTimeMin;
 };
 
 constexpr size_t indexOf(Group group) {
@@ -98,7 +105,7 @@ constexpr size_t indexOf(Condition condition) {
     return static_cast<size_t>(condition);
 }
 
-// The conditions of this frame, the same for both panels, from FlightData.
+// The conditions of this frame and whether it is night, the same for both panels, from FlightData.
 void decideConditions(PanelFrame& frame);
 
 // The rows in order; consecutive shown rows of one group share one push. The current colour is

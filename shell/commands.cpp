@@ -99,15 +99,11 @@ int onSmallerCommand(XPLMCommandRef, XPLMCommandPhase phase, void*) {
 
 int onSelectCommand(XPLMCommandRef, XPLMCommandPhase phase, void*) {
     if (phase == commandEnd) {
-        if (panelState.panelType == 1) {
-            panelState.panelType = 2;
-            panelState.width = 378;
-            panelState.height = 182;
-        } else {
-            panelState.panelType = 1;
-            panelState.width = 475;
-            panelState.height = 320;
-        }
+        const bool toGlass = panelState.panelType == 1;
+        const PanelSize& size = toGlass ? glassPanelSize : gaPanelSize;
+        panelState.panelType = toGlass ? 2 : 1;
+        panelState.width = size.width;
+        panelState.height = size.height;
         placeWindowOnPanelRectangle();
     }
     return 0;

@@ -139,23 +139,24 @@ TEST_F(PrimitivesTest, QuadSetsNoColourBindsNothingAndAddsNoTransform) {
     EXPECT_EQ(quad.top() - quad.bottom(), 140.0);
 }
 
+// Night is any non-zero cockpit-lights value, decided with the frame's conditions (the
+// GA panel's tests try 2 and -1).
 TEST_F(PrimitivesTest, TintDimsToRedAtNightAndCarriesTheOpacity) {
     struct Case {
-        int32_t lights;
+        bool night;
         float opacity;
         float r, g, b;
     };
     const Case cases[] = {
-        {0, 1.0f, 1.0f, 1.0f, 1.0f},   {1, 1.0f, 0.7f, 0.35f, 0.4f}, {2, 1.0f, 0.7f, 0.35f, 0.4f},
-        {-1, 1.0f, 0.7f, 0.35f, 0.4f}, {0, 0.5f, 1.0f, 1.0f, 1.0f},  {1, 0.5f, 0.7f, 0.35f, 0.4f},
-        {0, 0.3f, 1.0f, 1.0f, 1.0f},
+        {false, 1.0f, 1.0f, 1.0f, 1.0f}, {true, 1.0f, 0.7f, 0.35f, 0.4f},
+        {false, 0.5f, 1.0f, 1.0f, 1.0f}, {true, 0.5f, 0.7f, 0.35f, 0.4f},
+        {false, 0.3f, 1.0f, 1.0f, 1.0f},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "lights " << c.lights << ", opacity " << c.opacity);
+        SCOPED_TRACE(testing::Message() << "night " << c.night << ", opacity " << c.opacity);
         simhost::clearTrace();
-        flightData.cockpitLights = c.lights;
         panelState.opacity = c.opacity;
-        applyInstrumentTint();
+        applyInstrumentTint(c.night);
         const std::vector<TraceCall>& calls = simhost::trace();
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].name, "glColor4f");
