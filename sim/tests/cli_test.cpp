@@ -265,6 +265,44 @@ TEST(CliTest, FramesAreNotKept) {
         << "peaks of " << shortFlight << " and " << longFlight << " kB";
 }
 
+// Mesa takes textures of at most 16384 pixels a side. An atlas one pixel wider (8 MB of run
+// packets, 805 MB of pixels) is refused from its header: the run takes no more memory than one
+// that finds no atlas at all.
+TEST(CliTest, AnAtlasWiderThanTheDriverTakesIsRefusedBeforeItIsRead) {
+    const fs::path big = freshFolder("atlas-16385");
+    fs::create_directories(big / "Resources/Plugins");
+    {
+        std::ofstream atlas(big / "Resources/Plugins/Lumora.tga", std::ios::binary);
+        const unsigned char header[18] = {0, 0, 10, 0,    0,    0,    0,    0,  0,
+                                          0, 0, 0,  0x01, 0x40, 0x00, 0x40, 24, 0}; // 16385 x 16384
+        atlas.write(reinterpret_cast<const char*>(header), sizeof header);
+        // 16385 x 16384 pixels in runs of 128: a header byte and one pixel each.
+        const std::string run("\xff\x10\x20\x30", 4);
+        std::string runs;
+        for (int k = 0; k < 16385 * 16384 / 128; ++k) {
+            runs += run;
+        }
+        atlas << runs;
+    }
+    fs::path none = work / "empty-simulator";
+    fs::create_directories(none);
+    auto run = [&](const fs::path& simulator) {
+        return runSim({"--xplane", simulator.string(), "--at", "0", "--out",
+                       (work / "atlas-16385.png").string()});
+    };
+    test::Finished refused = run(big);
+    EXPECT_EQ(refused.status, 2) << refused.output;
+    EXPECT_NE(refused.output.find(
+                  "lumora-sim: the plug-in alerts: ERROR: Texture too large for the graphics "
+                  "driver\n"),
+              std::string::npos)
+        << refused.output;
+    test::Finished missing = run(none);
+    EXPECT_EQ(missing.status, 2) << missing.output;
+    EXPECT_LT(refused.peakResidentKb - missing.peakResidentKb, 50 * 1024)
+        << "peaks of " << refused.peakResidentKb << " and " << missing.peakResidentKb << " kB";
+}
+
 TEST(CliTest, TheAtlasAlertGoesToTheTerminalWithoutWaiting) {
     fs::path noAtlas = work / "empty-simulator";
     fs::create_directories(noAtlas);
