@@ -14,6 +14,17 @@
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under the sanitizer a seed's header that asks for gigabytes (65523 x 65532 x 32 bits) would be
+// mapped and its shadow written for minutes: the allocator refuses above the oracle's cap, as in
+// the fuzz target, and the oracle accepts that refusal there. The plain build still asks the
+// system for the whole image.
+extern "C" const char* __asan_default_options() {
+    return "allocator_may_return_null=1:max_allocation_size_mb=64";
+}
+static_assert(tgaoracle::allocationCapBytes == uint64_t{64} << 20);
+#endif
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
