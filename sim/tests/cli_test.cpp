@@ -402,13 +402,17 @@ TEST(CliTest, AFullDiskLeavesNoPictureBehind) {
     expectOnlyWholePictures(out);
 }
 
+// Under AddressSanitizer freed blocks are held in a quarantine that grows with a run's
+// allocations: the environment entry for a run whose peak memory is measured.
+std::string noQuarantine() {
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    return "ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") + ":quarantine_size_mb=0";
+}
+
 // The contact sheet holds its pictures until the end of the flight, so it takes only as many as
 // fit in 128 MB (170 at half of 1024 x 768) and says so; the sheet itself is written a row at a
 // time. (It used to take every mark and hold the sheet whole too: 429 MB at the peak for 200.)
 TEST(CliTest, ASheetOfManyMarksStaysBounded) {
-    const char* sanitizer = std::getenv("ASAN_OPTIONS");
-    const std::string noQuarantine =
-        "ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") + ":quarantine_size_mb=0";
     auto sheetOf = [&](int marks) {
         std::string text;
         for (int k = 1; k <= marks; ++k) {
@@ -421,7 +425,7 @@ TEST(CliTest, ASheetOfManyMarksStaysBounded) {
             test::runProgram({LUMORA_SIM_EXE, "--quiet", "--xplane", LUMORA_SIM_XPLANE, "--profile",
                               profile.string(), "--fps", "1", "--at", "0", "--out",
                               (work / "sheet-at-0.png").string(), "--sheet", sheet.string()},
-                             {noQuarantine});
+                             {noQuarantine()});
         EXPECT_EQ(run.status, 0) << run.output;
         Image picture;
         std::string error;
@@ -443,10 +447,6 @@ TEST(CliTest, ASheetOfManyMarksStaysBounded) {
 // Mesa keeps a frame that is never read until the renderer finishes it: a flight ten times longer
 // must not take more memory.
 TEST(CliTest, FramesAreNotKept) {
-    // Under AddressSanitizer freed blocks are held in a quarantine that would grow instead.
-    const char* sanitizer = std::getenv("ASAN_OPTIONS");
-    const std::string noQuarantine =
-        "ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") + ":quarantine_size_mb=0";
     auto peakOf = [&](const std::string& seconds) {
         fs::path profile = writeFile("length-" + seconds + ".csv",
                                      "time,sim/cockpit2/gauges/indicators/airspeed_kts_pilot\n"
@@ -457,7 +457,7 @@ TEST(CliTest, FramesAreNotKept) {
             test::runProgram({LUMORA_SIM_EXE, "--quiet", "--xplane", LUMORA_SIM_XPLANE, "--profile",
                               profile.string(), "--fps", "30", "--at", seconds, "--out",
                               (work / "length.png").string()},
-                             {noQuarantine});
+                             {noQuarantine()});
         EXPECT_EQ(run.status, 0) << run.output;
         return run.peakResidentKb;
     };
