@@ -14,8 +14,12 @@ struct AtlasImage {
 
 extern AtlasImage atlasImage;
 
+// The widest and highest texture the driver takes (GL_MAX_TEXTURE_SIZE), read once at start-up;
+// 0 when the driver names no limit.
+uint32_t readLargestTextureSide();
 // Reads a TGA of type 2 or 10 at 24 or 32 bits; on failure shows one alert and returns false.
-bool loadAtlasTga(AtlasImage& image, const char* path);
-// Makes the texture, releases the pixels and marks the atlas ready. An image larger than the
-// driver takes is refused with one alert: the pixels are released and the result is false.
-bool uploadAtlasTexture(AtlasImage& image);
+// An image wider or higher than largestSide (0: no limit) is refused from its header, before its
+// pixel memory is allocated.
+bool loadAtlasTga(AtlasImage& image, const char* path, uint32_t largestSide = 0);
+// Makes the texture, releases the pixels and marks the atlas ready.
+void uploadAtlasTexture(AtlasImage& image);

@@ -1,34 +1,22 @@
 #include "atlas/atlas_image.h"
 #include "base/gl_api.h"
 #include "panel/panel_state.h"
-#include "shell/alert.h"
 #include "xplm/xplm_sdk.h"
 
 #include <cstdlib>
 
-namespace {
-
-// The driver refuses a texture wider or higher than GL_MAX_TEXTURE_SIZE and uploads nothing.
-bool fitsTheDriver(const AtlasImage& image) {
+uint32_t readLargestTextureSide() {
+    // Start-up, not a frame: one of the two times the module reads the driver's state back.
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
     // A driver that names no limit is taken at its word.
-    return largest <= 0 || (image.width <= static_cast<uint32_t>(largest) &&
-                            image.height <= static_cast<uint32_t>(largest));
+    return largest > 0 ? static_cast<uint32_t>(largest) : 0;
 }
 
-} // namespace
-
-bool uploadAtlasTexture(AtlasImage& image) {
-    // Start-up, not a frame: the one time the module reads the driver's state back.
+void uploadAtlasTexture(AtlasImage& image) {
+    // Start-up, not a frame: the other time the module reads the driver's state back.
     GLint previousAlignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &previousAlignment);
-    if (!fitsTheDriver(image)) {
-        std::free(image.pixels);
-        image.pixels = nullptr;
-        showAlert("Texture too large for the graphics driver", "ERROR");
-        return false;
-    }
 
     // The simulator hands out names its own textures never take, and keeps the binding it
     // caches right only when plug-ins bind through it.
@@ -48,5 +36,4 @@ bool uploadAtlasTexture(AtlasImage& image) {
     std::free(image.pixels);
     image.pixels = nullptr;
     panelState.atlasReady = true;
-    return true;
 }

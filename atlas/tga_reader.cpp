@@ -1,10 +1,10 @@
 // The atlas reader accepts exactly this TGA subset: image type 2 (uncompressed) or 10
-// (run-length encoded) true colour at 24 or 32 bits per pixel, width and height 1 to 65535, no
-// image ID, no colour map, origin (0, 0). The 12 header bytes before the size must equal one of
-// two fixed prefixes; the image descriptor is read and ignored, so rows keep the order the file
-// stores them in whatever corner it names. Pixels become RGB or RGBA. Bytes after the last pixel
-// are not used. Anything else is refused with one alert naming the reason, and no path reports
-// success with half-read data.
+// (run-length encoded) true colour at 24 or 32 bits per pixel, width and height 1 to 65535 and
+// no more than the driver takes, no image ID, no colour map, origin (0, 0). The 12 header bytes
+// before the size must equal one of two fixed prefixes; the image descriptor is read and
+// ignored, so rows keep the order the file stores them in whatever corner it names. Pixels
+// become RGB or RGBA. Bytes after the last pixel are not used. Anything else is refused with one
+// alert naming the reason, and no path reports success with half-read data.
 #include "atlas/tga_reader.h"
 
 #include "atlas/regular_file.h"
@@ -27,6 +27,7 @@ enum class TgaFailure {
     wrongType,
     readInfoHeader,
     invalidInfo,
+    tooLargeForDriver,
     allocateImage,
     readImageData,
     readRleHeader,
@@ -46,6 +47,7 @@ constexpr TgaFailureMessage tgaFailureMessages[] = {
     {TgaFailure::wrongType, "TGA file be type 2 or type 10 ", "Invalid Image"},
     {TgaFailure::readInfoHeader, "Could not read info header", "ERROR"},
     {TgaFailure::invalidInfo, "Invalid texture information", "ERROR"},
+    {TgaFailure::tooLargeForDriver, "Texture too large for the graphics driver", "ERROR"},
     {TgaFailure::allocateImage, "Could not allocate memory for image", "ERROR"},
     {TgaFailure::readImageData, "Could not read image data", "ERROR"},
     {TgaFailure::readRleHeader, "Could not read RLE header", "ERROR"},
@@ -72,6 +74,7 @@ constexpr size_t largestRlePacket = 1 + 128 * 4;
 
 // The readers' working values, kept for the length of a load.
 struct TgaWorkingValues {
+    uint32_t largestSide; // the driver's largest texture side; 0: no limit
     unsigned char headerPrefix[12];
     unsigned char imageSpecification[6];
     uint32_t bytesPerPixel;
@@ -127,6 +130,10 @@ bool readImageSpecification(AtlasImage& image, std::FILE* file) {
         return failAndClose(TgaFailure::invalidInfo, file);
     }
     image.pixelFormat = image.bitsPerPixel == 24 ? GL_RGB : GL_RGBA;
+    // The driver would refuse the texture: the header says so before gigabytes are read.
+    if (tga.largestSide != 0 && (image.width > tga.largestSide || image.height > tga.largestSide)) {
+        return failAndClose(TgaFailure::tooLargeForDriver, file);
+    }
     tga.bytesPerPixel = image.bitsPerPixel / 8;
     // Up to 4 x 65535 x 65535 bytes: more than a 32-bit size_t holds, which is an allocation
     // that cannot be made.
@@ -220,7 +227,8 @@ uint32_t storeRlePacket(unsigned char* out, size_t readable, uint64_t remaining,
 
 } // namespace
 
-bool loadAtlasTga(AtlasImage& image, const char* path) {
+bool loadAtlasTga(AtlasImage& image, const char* path, uint32_t largestSide) {
+    tga.largestSide = largestSide;
     std::FILE* file = openRegularFile(path);
     if (file == nullptr) {
         return fail(TgaFailure::openFile);

@@ -14,6 +14,17 @@
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under the sanitizer a seed's header that asks for gigabytes (65523 x 65532 x 32 bits) would be
+// mapped and its shadow written for minutes: the allocator refuses above the oracle's cap, as in
+// the fuzz target, and the oracle accepts that refusal there. The plain build still asks the
+// system for the whole image.
+extern "C" const char* __asan_default_options() {
+    return "allocator_may_return_null=1:max_allocation_size_mb=64";
+}
+static_assert(tgaoracle::allocationCapBytes == uint64_t{64} << 20);
+#endif
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -32,7 +43,8 @@ struct Random {
 };
 
 ::testing::AssertionResult matchesPlainDecoder(const Bytes& file) {
-    const std::string difference = tgaoracle::compareWithPlainDecoder(file.data(), file.size());
+    const std::string difference =
+        tgaoracle::compareWithAndWithoutADriverLimit(file.data(), file.size());
     if (difference.empty()) {
         return ::testing::AssertionSuccess();
     }
@@ -246,6 +258,61 @@ TEST(LargestPackets, MatchThePlainDecoderAtEveryOffsetAgainstTheBuffer) {
             }
         }
         ASSERT_TRUE(matchesPlainDecoder(file)) << "shifted by " << shift << " runs";
+    }
+}
+
+// The driver's limit against each side at its bounds, and the reader's order: the header's
+// fields are checked first, the limit before anything of the body is read.
+TEST(DriverLimit, RefusesWhatTheDriverWouldAtTheHeadersSizeAndNoSooner) {
+    struct Case {
+        const char* name;
+        Bytes file;
+        uint32_t largestSide;
+        const char* alert; // nullptr: loads
+    };
+    Random random{0x7F4A7C15u};
+    const Bytes pixels = [&] {
+        Bytes bytes;
+        for (int k = 0; k < 7 * 5 * 3; ++k) {
+            bytes.push_back(random.byte());
+        }
+        return bytes;
+    }();
+    auto withBody = [](Bytes file, const Bytes& body) {
+        file.insert(file.end(), body.begin(), body.end());
+        return file;
+    };
+    const Bytes wide = withBody(header(2, 7, 5, 24), pixels);
+    const Bytes tall = withBody(header(2, 5, 7, 24), pixels);
+    const Bytes rleWide = withBody(header(10, 7, 5, 24), {0xFF, 1, 2, 3, 0x82, 4, 5, 6});
+    const char* tooLarge = "Texture too large for the graphics driver";
+    const Case cases[] = {
+        {"wide, limit at its width", wide, 7, nullptr},
+        {"wide, limit below its width", wide, 6, tooLarge},
+        {"tall, limit at its height", tall, 7, nullptr},
+        {"tall, limit below its height", tall, 6, tooLarge},
+        {"no limit", wide, 0, nullptr},
+        {"a limit of one", header(2, 1, 1, 24), 1, "Could not read image data"},
+        {"type 10 below its width", rleWide, 6, tooLarge},
+        {"no pixels at all", header(2, 7, 5, 24), 6, tooLarge},
+        {"no pixels, type 10", header(10, 7, 5, 32), 6, tooLarge},
+        {"the largest header", header(2, 65535, 65535, 32), 16384, tooLarge},
+        {"16 bits", header(2, 7, 5, 16), 6, "Invalid texture information"},
+        {"zero height", header(10, 7, 0, 24), 6, "Invalid texture information"},
+        {"no size at all", Bytes(wide.begin(), wide.begin() + 15), 6, "Could not read info header"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const tgaoracle::Outcome expected =
+            tgaoracle::decodePlainly(c.file.data(), c.file.size(), c.largestSide);
+        EXPECT_EQ(expected.loaded, c.alert == nullptr);
+        if (c.alert != nullptr) {
+            ASSERT_EQ(expected.alerts.size(), 1u);
+            EXPECT_EQ(expected.alerts[0].text, c.alert);
+            EXPECT_EQ(expected.alerts[0].caption, "ERROR");
+        }
+        EXPECT_EQ(tgaoracle::compareWithPlainDecoder(c.file.data(), c.file.size(), c.largestSide),
+                  "");
     }
 }
 

@@ -16,7 +16,7 @@ extern "C" const char* __asan_default_options() {
 static_assert(tgaoracle::allocationCapBytes == uint64_t{64} << 20);
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string difference = tgaoracle::compareWithPlainDecoder(data, size);
+    const std::string difference = tgaoracle::compareWithAndWithoutADriverLimit(data, size);
     if (!difference.empty()) {
         std::fprintf(stderr, "tga fuzz: %s\n", difference.c_str());
         std::abort();

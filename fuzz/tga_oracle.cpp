@@ -155,7 +155,7 @@ bool refusedAboveTheCap(bool loaded, const Outcome& expected) {
 
 } // namespace
 
-Outcome decodePlainly(const uint8_t* data, size_t size) {
+Outcome decodePlainly(const uint8_t* data, size_t size, uint32_t largestSide) {
     Outcome outcome;
     if (size < 12) {
         return failed(outcome, "Could not read file header");
@@ -175,6 +175,9 @@ Outcome decodePlainly(const uint8_t* data, size_t size) {
         return failed(outcome, "Invalid texture information");
     }
     outcome.pixelFormat = outcome.bitsPerPixel == 24 ? 0x1907u : 0x1908u;
+    if (largestSide != 0 && (outcome.width > largestSide || outcome.height > largestSide)) {
+        return failed(outcome, "Texture too large for the graphics driver");
+    }
     const uint32_t bytesPerPixel = outcome.bitsPerPixel / 8;
     const uint64_t pixelCount = uint64_t{outcome.width} * outcome.height;
     outcome.imageSize = pixelCount * bytesPerPixel;
@@ -193,16 +196,16 @@ Outcome decodePlainly(const uint8_t* data, size_t size) {
     return outcome;
 }
 
-std::string compareWithPlainDecoder(const uint8_t* data, size_t size) {
+std::string compareWithPlainDecoder(const uint8_t* data, size_t size, uint32_t largestSide) {
     if (!writeMemoryFile(data, size)) {
         return "could not write the in-memory file";
     }
     alertsShown.clear();
     const int lowestFreeBefore = lowestFreeDescriptor();
     AtlasImage image;
-    const bool loaded = loadAtlasTga(image, memoryFile().path);
+    const bool loaded = loadAtlasTga(image, memoryFile().path, largestSide);
     const int lowestFreeAfter = lowestFreeDescriptor();
-    const Outcome expected = decodePlainly(data, size);
+    const Outcome expected = decodePlainly(data, size, largestSide);
     std::string difference;
     if (lowestFreeAfter != lowestFreeBefore) {
         difference = "the file stays open after the load";
@@ -222,6 +225,23 @@ std::string compareWithPlainDecoder(const uint8_t* data, size_t size) {
         difference += " (alerts shown " + describeAlerts(alertsShown) + ")";
     }
     std::free(image.pixels);
+    return difference;
+}
+
+std::string compareWithAndWithoutADriverLimit(const uint8_t* data, size_t size) {
+    std::string difference = compareWithPlainDecoder(data, size);
+    if (!difference.empty() || size < 16) {
+        return difference;
+    }
+    const uint32_t width = data[12] + 256u * data[13];
+    const uint32_t height = data[14] + 256u * data[15];
+    const uint32_t side = width > height ? width : height;
+    if (side > 1) {
+        difference = compareWithPlainDecoder(data, size, side - 1);
+        if (!difference.empty()) {
+            difference = "with a driver limit of " + std::to_string(side - 1) + ": " + difference;
+        }
+    }
     return difference;
 }
 

@@ -2,7 +2,9 @@
 // pixel by pixel exactly as the reader's contract words it and shares no code with the reader;
 // the comparison runs loadAtlasTga on the bytes as a file and holds it to the plain decoder's
 // result, alerts, record fields and pixels, and to closing the file. The fuzz target, the corpus
-// replay and the differential test all use it.
+// replay and the differential test all use it. A driver's limit on the texture size is one more
+// check the plain decoder makes in the reader's order: after the header's fields, before the
+// pixel memory.
 #pragma once
 
 #include <cstddef>
@@ -35,9 +37,14 @@ struct Outcome {
     uint64_t imageSize = 0;      // the pixel memory the reader asks for; 0 before it gets there
 };
 
-Outcome decodePlainly(const uint8_t* data, size_t size);
+// largestSide: the driver's largest texture side the reader is given (0: no limit).
+Outcome decodePlainly(const uint8_t* data, size_t size, uint32_t largestSide = 0);
 
 // Loads the bytes with loadAtlasTga and compares; returns the first difference, empty if none.
-std::string compareWithPlainDecoder(const uint8_t* data, size_t size);
+std::string compareWithPlainDecoder(const uint8_t* data, size_t size, uint32_t largestSide = 0);
+
+// The comparison with no driver limit, then with a limit one below the header's larger side,
+// which the reader must refuse from the header (cheaply: nothing is allocated or decoded).
+std::string compareWithAndWithoutADriverLimit(const uint8_t* data, size_t size);
 
 } // namespace tgaoracle

@@ -11,11 +11,14 @@
 #     Resources/plugins/Lumora.xpl               i686 Windows, the same module as 32/win.xpl
 #     Resources/plugins/Lumora-PILOTS-GUIDE.md
 #     Resources/plugins/Lumora.tga
+# Beside each zip, NAME.contents.sha256 holds the checksum of every file in it, as the build made
+# it (sha256sum's format), for check-release.sh and for anyone who unpacks the zip.
 # usage: make-release.sh [--check-reproducible] [OUTPUT_DIRECTORY]
 # Build trees go under $LUMORA_BUILD_ROOT (default: build/ in the checkout), one per preset; the
-# zips under OUTPUT_DIRECTORY (default: out/ in the checkout). With --check-reproducible it then
-# builds the release again from a copy of the sources in another folder and fails, naming the
-# file, unless both builds give the same zips byte for byte.
+# zips under OUTPUT_DIRECTORY (default: out/ in the checkout). Each zip is checked with
+# check-release.sh, and the checker itself with check-release-test.sh on faulty copies of them.
+# With --check-reproducible it then builds the release again from a copy of the sources in another
+# folder and fails, naming the file, unless both builds give the same zips byte for byte.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 check_reproducible=0
@@ -72,19 +75,18 @@ cp "$fat/Lumora/32/win.xpl" "$single/Lumora.xpl"
 cp "$guide" "$single/Lumora-PILOTS-GUIDE.md"
 cp "$atlas" "$single/Lumora.tga"
 
-# The same inputs give the same zip: fixed modes, times and order, no extra attributes.
-pack() { # staged tree, zip
-    find "$1" -type d -exec chmod 755 {} +
-    find "$1" -type f -exec chmod 644 {} +
-    find "$1" -name '*.xpl' -exec chmod 755 {} +
-    find "$1" -exec touch -h -d "$fixed_date" {} +
-    rm -f "$2"
-    (cd "$1" && find Resources | LC_ALL=C sort | TZ=UTC zip -q -X -@ "$2")
-}
+# The same inputs give the same zip: fixed modes, times and order, no extra attributes. The
+# checksums of what went in are written beside it.
+source "$root/package/pack-release.sh"
 pack "$stage/fat" "$out/${zips[0]}"
 pack "$stage/single" "$out/${zips[1]}"
 "$root/package/check-release.sh" fat "$out/${zips[0]}"
 "$root/package/check-release.sh" single "$out/${zips[1]}"
+# The checker refuses each fault it is there to find (skipped in the second build below, which
+# checks the same scripts).
+if [ "${LUMORA_RELEASE_CHECKER_TESTED:-}" != 1 ]; then
+    bash "$root/package/check-release-test.sh" "$out" "$build_root"
+fi
 
 # Names each zip of the second build that differs from the first, and each entry in it that does.
 compare_release() { # first zip, second zip
@@ -123,7 +125,8 @@ if [ "$check_reproducible" -eq 1 ]; then
         (cd "$root" && tar -c --exclude=./build --exclude=./out .) | tar -x -C "$copy"
     fi
     echo "make-release: building again in $copy to compare"
-    if ! env -u LUMORA_BUILD_ROOT bash "$copy/package/make-release.sh" "$stage/second" \
+    if ! env -u LUMORA_BUILD_ROOT LUMORA_RELEASE_CHECKER_TESTED=1 \
+        bash "$copy/package/make-release.sh" "$stage/second" \
         >"$stage/second.log" 2>&1; then
         tail -n 40 "$stage/second.log" >&2
         echo "make-release: the second build failed" >&2
@@ -132,10 +135,15 @@ if [ "$check_reproducible" -eq 1 ]; then
     reproducible=1
     for zip in "${zips[@]}"; do
         compare_release "$out/$zip" "$stage/second/$zip" || reproducible=0
+        sums=${zip%.zip}.contents.sha256
+        cmp -s "$out/$sums" "$stage/second/$sums" || {
+            echo "make-release: not reproducible: $sums differs between the two builds" >&2
+            reproducible=0
+        }
     done
     [ "$reproducible" -eq 1 ] || exit 1
     echo "make-release: a second build in another folder gave the same zips byte for byte"
 fi
 for zip in "${zips[@]}"; do
-    echo "make-release: $out/$zip"
+    echo "make-release: $out/$zip (checksums: ${zip%.zip}.contents.sha256)"
 done

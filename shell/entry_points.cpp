@@ -41,7 +41,12 @@ PLUGIN_API int XPluginStart(char* name, char* signature, char* description) {
         XPLMSpeakString("Warning, The Lumora Plugin has encountered a critical dataref error.");
     }
 
-    if (!loadAtlasTga(atlasImage, chooseAtlasPath()) || !uploadAtlasTexture(atlasImage)) {
+    // The driver's limit first: an atlas larger than it takes is refused from its header, before
+    // its pixels are read.
+    const uint32_t largestSide = readLargestTextureSide();
+    if (loadAtlasTga(atlasImage, chooseAtlasPath(), largestSide)) {
+        uploadAtlasTexture(atlasImage);
+    } else {
         XPLMDebugString("Lumora: Failed to bind the master texture.\n");
     }
     return 1;

@@ -21,20 +21,25 @@ void putText(cairo_t* cairo, double x, double y, double size, const std::string&
     cairo_show_text(cairo, text.c_str());
 }
 
-// Draws text on one strip of the sheet across its width, rows top to top + height, through a
-// cairo surface of the strip alone (the sheet is opaque, so premultiplied and straight agree).
-template <typename Draw> void drawOnStrip(Image& sheet, int top, int height, const Draw& draw) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sheet.width, height);
+constexpr Rgba background{32, 34, 38, 255};
+
+// Draws text on the sheet's rows top to top + height, across its width, through a cairo surface of
+// those rows alone (the sheet is opaque, so premultiplied and straight agree). The strip holds the
+// sheet's rows from stripTop on; draw works in the sheet's coordinates.
+template <typename Draw>
+void drawOnStrip(Image& strip, int stripTop, int top, int height, const Draw& draw) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, strip.width, height);
     unsigned char* data = cairo_image_surface_get_data(surface);
     int stride = cairo_image_surface_get_stride(surface);
     auto pixelRow = [&](int y) {
         return reinterpret_cast<uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
     };
+    const int first = top - stripTop;
     cairo_surface_flush(surface);
     for (int y = 0; y < height; ++y) {
         uint32_t* row = pixelRow(y);
-        for (int x = 0; x < sheet.width; ++x) {
-            const Rgba& p = sheet.at(x, top + y);
+        for (int x = 0; x < strip.width; ++x) {
+            const Rgba& p = strip.at(x, first + y);
             row[x] = 0xff000000u | (uint32_t(p.r) << 16) | (uint32_t(p.g) << 8) | p.b;
         }
     }
@@ -46,9 +51,9 @@ template <typename Draw> void drawOnStrip(Image& sheet, int top, int height, con
     cairo_surface_flush(surface);
     for (int y = 0; y < height; ++y) {
         const uint32_t* row = pixelRow(y);
-        for (int x = 0; x < sheet.width; ++x) {
+        for (int x = 0; x < strip.width; ++x) {
             uint32_t v = row[x];
-            sheet.at(x, top + y) = {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v), 255};
+            strip.at(x, first + y) = {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v), 255};
         }
     }
     cairo_surface_destroy(surface);
@@ -56,22 +61,23 @@ template <typename Draw> void drawOnStrip(Image& sheet, int top, int height, con
 
 } // namespace
 
-Image composeContactSheet(const std::string& title, const std::vector<SheetCell>& cells,
-                          int columns, int shrinkFactor) {
+bool writeContactSheet(const std::string& path, const std::string& title,
+                       const std::vector<SheetCell>& cells, int columns, std::string& error) {
     columns = std::max(1, std::min(columns, static_cast<int>(cells.size())));
     int rows = (static_cast<int>(cells.size()) + columns - 1) / columns;
-    const int factor = std::max(1, shrinkFactor);
     // Each column is as wide as its widest picture and each row as tall as its tallest, so that
     // pictures of different sizes (a panel at several scales) sit side by side unshrunk.
     std::vector<int> columnLeft(columns + 1, margin);
     std::vector<int> rowTop(rows + 1, titleHeight);
     std::vector<int> columnWidth(columns, 0);
     std::vector<int> rowHeight(rows, 0);
+    bool opaque = true;
     for (size_t i = 0; i < cells.size(); ++i) {
         int column = static_cast<int>(i) % columns;
         int row = static_cast<int>(i) / columns;
-        columnWidth[column] = std::max(columnWidth[column], cells[i].picture.width / factor);
-        rowHeight[row] = std::max(rowHeight[row], cells[i].picture.height / factor);
+        columnWidth[column] = std::max(columnWidth[column], cells[i].picture.width);
+        rowHeight[row] = std::max(rowHeight[row], cells[i].picture.height);
+        opaque = opaque && isOpaque(cells[i].picture);
     }
     for (int column = 0; column < columns; ++column) {
         columnLeft[column + 1] = columnLeft[column] + columnWidth[column] + margin;
@@ -82,21 +88,29 @@ Image composeContactSheet(const std::string& title, const std::vector<SheetCell>
     int width = columnLeft[columns];
     int height = rowTop[rows] + margin;
 
-    // One shrunk copy at a time, and the text on strips: a sheet of many moments holds no second
-    // copy of itself or of its pictures.
-    Image sheet(width, height, Rgba{32, 34, 38, 255});
-    for (size_t i = 0; i < cells.size(); ++i) {
-        int left = columnLeft[static_cast<int>(i) % columns];
-        int top = rowTop[static_cast<int>(i) / columns];
-        paste(sheet, factor > 1 ? shrink(cells[i].picture, factor) : cells[i].picture, left, top);
+    PngWriter png;
+    if (!png.open(path, width, height, opaque, error)) {
+        return false;
     }
-    drawOnStrip(sheet, 0, titleHeight, [&](cairo_t* cairo) {
+    // The title, then each row of pictures with its captions below, then the bottom margin.
+    Image strip(width, titleHeight, background);
+    drawOnStrip(strip, 0, 0, titleHeight, [&](cairo_t* cairo) {
         cairo_set_source_rgb(cairo, 0.93, 0.93, 0.9);
         putText(cairo, margin, 27, 18, title);
     });
+    if (!png.write(strip, error)) {
+        return false;
+    }
     for (int row = 0; row < rows; ++row) {
+        strip = Image(width, rowTop[row + 1] - rowTop[row], background);
+        for (int column = 0; column < columns; ++column) {
+            size_t i = static_cast<size_t>(row * columns + column);
+            if (i < cells.size()) {
+                paste(strip, cells[i].picture, columnLeft[column], 0);
+            }
+        }
         int captionTop = rowTop[row] + rowHeight[row];
-        drawOnStrip(sheet, captionTop, captionHeight, [&](cairo_t* cairo) {
+        drawOnStrip(strip, rowTop[row], captionTop, captionHeight, [&](cairo_t* cairo) {
             cairo_set_source_rgb(cairo, 0.85, 0.86, 0.88);
             for (int column = 0; column < columns; ++column) {
                 size_t i = static_cast<size_t>(row * columns + column);
@@ -105,8 +119,11 @@ Image composeContactSheet(const std::string& title, const std::vector<SheetCell>
                 }
             }
         });
+        if (!png.write(strip, error)) {
+            return false;
+        }
     }
-    return sheet;
+    return png.write(Image(width, margin, background), error) && png.finish(error);
 }
 
 } // namespace sim

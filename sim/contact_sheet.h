@@ -13,9 +13,10 @@ struct SheetCell {
     std::string caption;
 };
 
-// Each picture is shrunk by shrinkFactor and laid out in rows of the given number of columns;
-// each column takes its widest picture's width and each row its tallest picture's height.
-Image composeContactSheet(const std::string& title, const std::vector<SheetCell>& cells,
-                          int columns, int shrinkFactor);
+// Writes the sheet as a PNG file: the pictures laid out in rows of the given number of columns,
+// each column as wide as its widest picture and each row as tall as its tallest. The sheet is
+// written a row of pictures at a time and never held whole. False with the reason in error.
+bool writeContactSheet(const std::string& path, const std::string& title,
+                       const std::vector<SheetCell>& cells, int columns, std::string& error);
 
 } // namespace sim

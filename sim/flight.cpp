@@ -47,7 +47,7 @@ bool AlertStandIn::install(std::string& error) {
         std::ofstream out(script);
         out << zenityScript;
         if (!out) {
-            error = "cannot write " + script;
+            error = "cannot write " + pathExcerpt(script);
             return false;
         }
     }
@@ -84,13 +84,20 @@ bool Flight::start(const FlightOptions& options, std::string& error) {
     advanceTo(0);
     nextEvent = 0;
 
-    if (!fs::is_regular_file(options.modulePath)) {
-        error = "no plug-in module at " + options.modulePath +
-                " (build the Lumora target, or name one with --module)";
+    // A name the system refuses (one too long) is the user's, as a missing file is.
+    std::error_code lookError;
+    if (!fs::is_regular_file(options.modulePath, lookError)) {
+        error = "no plug-in module at " + pathExcerpt(options.modulePath) +
+                (lookError && lookError != std::errc::no_such_file_or_directory
+                     ? ": " + lookError.message()
+                     : " (build the Lumora target, or name one with --module)");
         return false;
     }
-    if (!fs::is_directory(options.xplaneDir)) {
-        error = "no simulator folder at " + options.xplaneDir + " (name one with --xplane)";
+    if (!fs::is_directory(options.xplaneDir, lookError)) {
+        error = "no simulator folder at " + pathExcerpt(options.xplaneDir) +
+                (lookError && lookError != std::errc::no_such_file_or_directory
+                     ? ": " + lookError.message()
+                     : " (name one with --xplane)");
         return false;
     }
     if (!alerts.install(error)) {
@@ -98,7 +105,11 @@ bool Flight::start(const FlightOptions& options, std::string& error) {
     }
     module = simhost::loadModule(options.modulePath);
     if (!module.loaded()) {
+        // The loader's reason begins with the path it was given.
         error = module.error();
+        if (error.starts_with(options.modulePath)) {
+            error.replace(0, options.modulePath.size(), pathExcerpt(options.modulePath));
+        }
         return false;
     }
 
@@ -106,14 +117,14 @@ bool Flight::start(const FlightOptions& options, std::string& error) {
     std::error_code cwdError;
     fs::path here = fs::current_path(cwdError);
     if (chdir(options.xplaneDir.c_str()) != 0) {
-        error = "cannot enter " + options.xplaneDir + ": " + std::strerror(errno);
+        error = "cannot enter " + pathExcerpt(options.xplaneDir) + ": " + std::strerror(errno);
         return false;
     }
     module.start();
     module.enable();
     started = true;
     if (!cwdError && chdir(here.c_str()) != 0) {
-        error = "cannot return to " + here.string();
+        error = "cannot return to " + pathExcerpt(here.string());
         return false;
     }
 
@@ -124,9 +135,10 @@ bool Flight::start(const FlightOptions& options, std::string& error) {
         }
     }
     if (std::find(log.begin(), log.end(), atlasFailureLine) != log.end()) {
-        error = "the plug-in could not read its atlas " +
-                (fs::path(options.xplaneDir) / "Resources/Plugins/Lumora.tga").string() +
-                " (build the lumora_atlas target, or name another simulator folder with --xplane)";
+        error =
+            "the plug-in could not read its atlas " +
+            pathExcerpt((fs::path(options.xplaneDir) / "Resources/Plugins/Lumora.tga").string()) +
+            " (build the lumora_atlas target, or name another simulator folder with --xplane)";
         return false;
     }
     return true;

@@ -1,12 +1,17 @@
 #include "sim/image.h"
 
+#include "sim/excerpt.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <filesystem>
 #include <memory>
 #include <png.h>
+#include <unistd.h>
 
 namespace sim {
 
@@ -29,53 +34,194 @@ void onPngError(png_structp png, png_const_charp message) {
 
 void onPngWarning(png_structp, png_const_charp) {}
 
+// Pictures of the screen hold long runs of one colour and few gradients: unfiltered rows at
+// zlib's default level are smaller than libpng's adaptive filtering and several times faster
+// (BENCHMARKS.md).
+constexpr int compressionLevel = 6;
+
 } // namespace
 
-bool writePng(const std::string& path, const Image& image, std::string& error) {
-    File file(std::fopen(path.c_str(), "wb"));
-    if (!file) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
+struct PngWriter::File {
+    std::string path;
+    std::string temporary; // empty once renamed, or before it is made
+    std::FILE* stream = nullptr;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
     std::string pngError;
-    png_structp png =
-        png_create_write_struct(PNG_LIBPNG_VER_STRING, &pngError, onPngError, onPngWarning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        error = "out of memory writing " + path;
+    int writeErrno = 0; // why the last write to the stream failed
+    int rowsLeft = 0;
+    int width = 0;
+
+    // The reason of a failed step, and the temporary file gone.
+    bool fail(std::string& error) {
+        error = writeErrno != 0
+                    ? "cannot write " + pathExcerpt(path) + ": " + std::strerror(writeErrno)
+                    : pathExcerpt(path) + ": " + pngError;
+        discard();
         return false;
     }
-    std::vector<png_bytep> rows(static_cast<size_t>(image.height));
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        error = path + ": " + pngError;
-        return false;
+    void discard() {
+        if (png) {
+            png_destroy_write_struct(&png, &info);
+        }
+        if (stream) {
+            std::fclose(stream);
+            stream = nullptr;
+        }
+        if (!temporary.empty()) {
+            unlink(temporary.c_str());
+            temporary.clear();
+        }
     }
-    png_init_io(png, file.get());
-    png_set_compression_level(png, 6);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-                 static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+};
+
+namespace {
+
+void writeToStream(png_structp png, png_bytep data, png_size_t length) {
+    auto* file = static_cast<PngWriter::File*>(png_get_io_ptr(png));
+    if (std::fwrite(data, 1, length, file->stream) != length) {
+        file->writeErrno = errno;
+        png_error(png, "Write Error");
+    }
+}
+
+void flushStream(png_structp png) {
+    auto* file = static_cast<PngWriter::File*>(png_get_io_ptr(png));
+    if (std::fflush(file->stream) != 0) {
+        file->writeErrno = errno;
+        png_error(png, "Write Error");
+    }
+}
+
+// A new file beside path, hidden, with the mode a new file of that name would get.
+int createTemporaryBeside(const std::string& path, std::string& temporary) {
+    static unsigned counter = 0;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = ".lumora-sim-" + std::to_string(getpid()) + "-" +
+                                 std::to_string(counter++) + ".png.tmp";
+        temporary = (folder / name).string();
+        int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+PngWriter::PngWriter() = default;
+
+PngWriter::~PngWriter() {
+    if (file) {
+        file->discard();
+    }
+}
+
+bool PngWriter::open(const std::string& path, int width, int height, bool opaque,
+                     std::string& error) {
+    if (file) {
+        file->discard();
+    }
+    file = std::make_unique<File>();
+    file->path = path;
+    file->rowsLeft = height;
+    file->width = width;
+    int fd = createTemporaryBeside(path, file->temporary);
+    if (fd < 0) {
+        file->writeErrno = errno;
+        file->temporary.clear();
+        return file->fail(error);
+    }
+    file->stream = fdopen(fd, "wb");
+    if (!file->stream) {
+        file->writeErrno = errno;
+        close(fd);
+        return file->fail(error);
+    }
+    file->png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &file->pngError, onPngError, onPngWarning);
+    file->info = file->png ? png_create_info_struct(file->png) : nullptr;
+    if (!file->info) {
+        file->pngError = "out of memory";
+        return file->fail(error);
+    }
+    if (setjmp(png_jmpbuf(file->png))) {
+        return file->fail(error);
+    }
+    png_set_write_fn(file->png, file.get(), writeToStream, flushStream);
+    png_set_compression_level(file->png, compressionLevel);
+    png_set_filter(file->png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_IHDR(file->png, file->info, static_cast<png_uint_32>(width),
+                 static_cast<png_uint_32>(height), 8,
+                 opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < image.height; ++y) {
-        rows[static_cast<size_t>(y)] =
-            const_cast<png_bytep>(reinterpret_cast<const png_byte*>(&image.at(0, y)));
-    }
-    png_write_image(png, rows.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    if (std::fflush(file.get()) != 0) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
+    png_write_info(file->png, file->info);
+    if (opaque) {
+        // The rows given are RGBA: the alpha byte is left out.
+        png_set_filler(file->png, 0, PNG_FILLER_AFTER);
     }
     return true;
+}
+
+bool PngWriter::write(const Image& band, std::string& error) {
+    if (!file || !file->png || band.width != file->width || band.height > file->rowsLeft) {
+        error = "internal error: a band of rows that does not fit the picture";
+        return false;
+    }
+    if (setjmp(png_jmpbuf(file->png))) {
+        return file->fail(error);
+    }
+    for (int y = 0; y < band.height; ++y) {
+        png_write_row(file->png,
+                      const_cast<png_bytep>(reinterpret_cast<const png_byte*>(&band.at(0, y))));
+    }
+    file->rowsLeft -= band.height;
+    return true;
+}
+
+bool PngWriter::finish(std::string& error) {
+    if (!file || !file->png || file->rowsLeft != 0) {
+        error = "internal error: a picture finished before its last row";
+        return false;
+    }
+    if (setjmp(png_jmpbuf(file->png))) {
+        return file->fail(error);
+    }
+    png_write_end(file->png, nullptr);
+    png_destroy_write_struct(&file->png, &file->info);
+    std::FILE* stream = file->stream;
+    file->stream = nullptr;
+    if (std::fflush(stream) != 0) {
+        file->writeErrno = errno;
+        std::fclose(stream);
+        return file->fail(error);
+    }
+    if (std::fclose(stream) != 0 || rename(file->temporary.c_str(), file->path.c_str()) != 0) {
+        file->writeErrno = errno;
+        return file->fail(error);
+    }
+    file->temporary.clear();
+    file.reset();
+    return true;
+}
+
+bool isOpaque(const Image& image) {
+    return std::all_of(image.pixels.begin(), image.pixels.end(),
+                       [](const Rgba& p) { return p.a == 255; });
+}
+
+bool writePng(const std::string& path, const Image& image, std::string& error) {
+    PngWriter writer;
+    return writer.open(path, image.width, image.height, isOpaque(image), error) &&
+           writer.write(image, error) && writer.finish(error);
 }
 
 bool readPng(const std::string& path, Image& image, std::string& error) {
     File file(std::fopen(path.c_str(), "rb"));
     if (!file) {
-        error = "cannot open " + path;
+        error = "cannot open " + pathExcerpt(path);
         return false;
     }
     std::string pngError;
@@ -84,14 +230,14 @@ bool readPng(const std::string& path, Image& image, std::string& error) {
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
-        error = "out of memory reading " + path;
+        error = "out of memory reading " + pathExcerpt(path);
         return false;
     }
     Image result;
     std::vector<png_bytep> rows;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        error = path + ": " + pngError;
+        error = pathExcerpt(path) + ": " + pngError;
         return false;
     }
     png_init_io(png, file.get());

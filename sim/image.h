@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,32 @@ struct Image {
     const Rgba& at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
     bool empty() const { return pixels.empty(); }
 };
+
+// A PNG file written a band of rows at a time, RGB when every pixel is opaque (the pictures of
+// the screen always are). The rows go to a temporary file in the same folder, which takes the
+// file's name only once it is complete: a write that fails (a full disk) or never ends leaves no
+// file, whole or cut short, under that name. Each step returns false and says why in error.
+class PngWriter {
+public:
+    PngWriter();
+    PngWriter(const PngWriter&) = delete;
+    PngWriter& operator=(const PngWriter&) = delete;
+    ~PngWriter(); // an unfinished file's temporary goes with it
+
+    bool open(const std::string& path, int width, int height, bool opaque, std::string& error);
+    // The next rows, top first: a band as wide as the picture.
+    bool write(const Image& band, std::string& error);
+    // After the last row: the file under its name.
+    bool finish(std::string& error);
+
+    struct File; // the file being written, and libpng's records of it
+
+private:
+    std::unique_ptr<File> file;
+};
+
+// True when every pixel's alpha is 255.
+bool isOpaque(const Image& image);
 
 // PNG files through libpng. Both return false and say why in error.
 bool writePng(const std::string& path, const Image& image, std::string& error);

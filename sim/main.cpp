@@ -1,5 +1,6 @@
 // lumora-sim: the Lumora plug-in in a simulator stand-in of ours, with real OpenGL.
 #include "sim/default_flight.h"
+#include "sim/excerpt.h"
 #include "sim/modes.h"
 #include "sim/stop_signals.h"
 
@@ -43,7 +44,7 @@ bool loadProfile(const Options& options, Profile& profile) {
         std::error_code ignored;
         if (std::filesystem::is_directory(options.profilePath, ignored)) {
             std::fprintf(stderr, "lumora-sim: the profile %s is a folder, not a file\n",
-                         options.profilePath.c_str());
+                         pathExcerpt(options.profilePath).c_str());
             return false;
         }
         std::ifstream in(options.profilePath, std::ios::binary);
@@ -55,12 +56,12 @@ bool loadProfile(const Options& options, Profile& profile) {
         }
         if (!in.is_open() || in.bad()) {
             std::fprintf(stderr, "lumora-sim: cannot read the profile %s\n",
-                         options.profilePath.c_str());
+                         pathExcerpt(options.profilePath).c_str());
             return false;
         }
         if (text.size() > largestProfileBytes) {
             std::fprintf(stderr, "lumora-sim: the profile %s is larger than %zu MB\n",
-                         options.profilePath.c_str(), largestProfileBytes >> 20);
+                         pathExcerpt(options.profilePath).c_str(), largestProfileBytes >> 20);
             return false;
         }
         name = options.profilePath;

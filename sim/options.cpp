@@ -86,6 +86,8 @@ Pictures (headless, the default):
   --frames DIR         also write the flight's frames, for an animation
   --frames-fps N       frames per second written by --frames, 0.1 to 1000 (default 10)
   --fps N              simulated frames per second, 1 to 1000 (default 30)
+                       The plug-in draws every frame; only those a picture keeps are rasterised,
+                       and the run ends with its last picture (with --frames, the flight's end).
 Other modes:
   --window             show the flight in a window; keys run the plug-in's commands
   --start SECONDS      window: begin the profile here, 0 to 3600 (10 skips the splash)
@@ -96,7 +98,7 @@ Other modes:
   --listen-flightgear PORT
                        window: the panel live from FlightGear's generic protocol on this UDP
                        port (0: any free one, printed)
-  --bench [FRAMES]     headless frames per second of each panel (default 300 frames)
+  --bench [FRAMES]     headless frames per second of each panel, 1 to 1000000 (default 300)
   --check              only read the profile and report its problems
   --print-profile      print the default flight's profile
 Where things are:
@@ -111,7 +113,8 @@ Window keys (each command runs phases 0, 1, 2 as the key goes down, is held and 
 The mouse drags the panel as in the simulator.
 
 Exit status: 0 done; 1 a bad command line or profile; 2 a missing module, atlas, context
-or output; 3 a fault of lumora-sim's own; 128 + N stopped by signal N (130 for Ctrl-C).
+or output; 3 a fault of lumora-sim's own; 128 + N stopped by signal N (130 for Ctrl-C,
+141 for a closed pipe).
 The profile format is described in sim/README.md.)");
 }
 
@@ -198,8 +201,11 @@ bool parseOptions(int argc, char** argv, Options& options, bool& help) {
             double frames = 0;
             if (i + 1 < argc && parseDouble(argv[i + 1], frames)) {
                 ++i;
-                if (frames < 1 || frames > 1e6) {
-                    std::fprintf(stderr, "lumora-sim: --bench takes 1 to 1000000 frames\n");
+                if (frames < 1 || frames > 1e6 || frames != std::trunc(frames)) {
+                    std::fprintf(stderr,
+                                 "lumora-sim: --bench takes a whole number of frames from 1 to "
+                                 "1000000, not %s\n",
+                                 quotedExcerpt(argv[i]).c_str());
                     ok = false;
                 }
                 options.benchFrames = static_cast<int>(frames);

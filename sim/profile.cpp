@@ -11,7 +11,8 @@
 namespace sim {
 
 std::string Diagnostic::text() const {
-    return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
+    return pathExcerpt(file) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " +
+           message;
 }
 
 namespace {

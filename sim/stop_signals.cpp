@@ -24,6 +24,12 @@ void catchStopSignals() {
     for (int number : {SIGINT, SIGTERM, SIGHUP}) {
         sigaction(number, &action, nullptr);
     }
+    // A closed output (lumora-sim | head -n1) stops the run the same way; every later write to it
+    // fails with EPIPE and is caught again, so the run still leaves through its usual way out.
+    action.sa_flags = 0;
+    sigaction(SIGPIPE, &action, nullptr);
+    // A write past the file-size limit fails like one to a full disk instead of ending the run.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 int stopSignal() {

@@ -4,7 +4,8 @@
 
 namespace sim {
 
-// SIGINT, SIGTERM and SIGHUP ask the run to stop instead of ending the process.
+// SIGINT, SIGTERM, SIGHUP and SIGPIPE ask the run to stop instead of ending the process; SIGXFSZ
+// is ignored, so a write past the file-size limit fails with EFBIG.
 void catchStopSignals();
 // 0, or the signal that asked the run to stop.
 int stopSignal();

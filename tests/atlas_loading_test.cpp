@@ -137,6 +137,10 @@ TEST_P(AtlasFailure, AlertsOnceThenLogsAndNeverDraws) {
     if (c.file) {
         session.folder.writeAtlas(*c.file);
     }
+    if (c.needsAddressLimit) {
+        // A driver that names no limit: the reader goes on to ask for the pixel memory.
+        simhost::setMaxTextureSize(0);
+    }
     {
         std::optional<AddressSpaceLimit> limit;
         if (c.needsAddressLimit) {
@@ -152,9 +156,15 @@ TEST_P(AtlasFailure, AlertsOnceThenLogsAndNeverDraws) {
                                            std::string("--text=") + c.text};
     EXPECT_EQ(alerts[0].args, args);
     EXPECT_EQ(simhost::debugLines(), std::vector<std::string>{failedToBind});
+    // The driver is asked its limit before the file is read, and nothing else.
+    std::vector<std::string> glCalls;
     for (const simhost::TraceCall& call : simhost::trace()) {
-        EXPECT_FALSE(call.isGl()) << call.line();
+        if (call.isGl()) {
+            glCalls.push_back(call.line());
+        }
     }
+    EXPECT_EQ(glCalls, std::vector<std::string>{"glGetIntegerv(GL_MAX_TEXTURE_SIZE) -> " +
+                                                std::to_string(c.needsAddressLimit ? 0 : 16384)});
 
     // Nothing at all happens in a frame without an atlas, even one that would collapse.
     simhost::setInt("sim/graphics/view/view_type", 0);
@@ -221,9 +231,9 @@ TEST_P(AtlasUpload, BecomesOneTextureWithTheFileRowsInOrder) {
         }
     }
     ASSERT_EQ(upload.size(), 9u) << simhost::traceText();
-    // The simulator's alignment and the driver's limit, read once, at start-up.
-    EXPECT_EQ(upload[0].line(), "glGetIntegerv(GL_UNPACK_ALIGNMENT) -> 4");
-    EXPECT_EQ(upload[1].line(), "glGetIntegerv(GL_MAX_TEXTURE_SIZE) -> 16384");
+    // The driver's limit and the simulator's alignment, read once, at start-up.
+    EXPECT_EQ(upload[0].line(), "glGetIntegerv(GL_MAX_TEXTURE_SIZE) -> 16384");
+    EXPECT_EQ(upload[1].line(), "glGetIntegerv(GL_UNPACK_ALIGNMENT) -> 4");
     // The name from the simulator's own range, bound through it: glGenTextures names can be the
     // simulator's, and glBindTexture leaves its cached binding stale.
     EXPECT_EQ(upload[2].line(), "XPLMGenerateTextureNumbers(1) -> 1001");
@@ -461,23 +471,29 @@ TEST_F(WorkingFolderElsewhere, NeitherFolderHoldsItAndTheReasonIsTheOpen) {
 // ---- What the driver takes ----
 
 // Mesa refuses a texture wider than GL_MAX_TEXTURE_SIZE and uploads nothing: once a white panel
-// without a word, now refused before the upload through the atlas's alert and log line.
-TEST(AtlasUpload, LargerThanTheDriverTakesIsRefusedBeforeTheUpload) {
+// without a word, now refused through the atlas's alert and log line, from the header alone, so
+// a huge atlas is never read (a file with no pixels at all tells the header's refusal from a
+// read one).
+TEST(AtlasUpload, LargerThanTheDriverTakesIsRefusedFromTheHeader) {
     struct Case {
-        int width, height;
+        int type, width, height;
+        bool withPixels;
         bool refused;
     };
     const Case cases[] = {
-        {5, 4, true},
-        {4, 5, true},
-        {4, 4, false},
+        {2, 5, 4, false, true},  {10, 5, 4, false, true}, {2, 4, 5, false, true},
+        {10, 4, 5, false, true}, {2, 4, 4, true, false},  {10, 4, 4, true, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        SCOPED_TRACE(testing::Message()
+                     << "type " << c.type << ", " << c.width << " x " << c.height);
         HostSession session({.atlas = false});
         simhost::setMaxTextureSize(4);
-        session.folder.writeAtlas(
-            tgaFile(2, c.width, c.height, 24, hosttest::patternPixels(c.width, c.height, 3)));
+        const Bytes pixels = hosttest::patternPixels(c.width, c.height, 3);
+        session.folder.writeAtlas(c.withPixels
+                                      ? tgaFile(c.type, c.width, c.height, 24,
+                                                c.type == 2 ? pixels : hosttest::rleBody(pixels, 3))
+                                      : tgaHeader(c.type, c.width, c.height, 24));
         EXPECT_EQ(session.start(), 1);
         if (!c.refused) {
             EXPECT_TRUE(hosttest::alerts().empty());
@@ -511,8 +527,8 @@ TEST(AtlasUpload, GivesTheSimulatorItsUnpackAlignmentBack) {
         }
     }
     const std::vector<std::string> expected = {
-        "glGetIntegerv(GL_UNPACK_ALIGNMENT) -> 8",
         "glGetIntegerv(GL_MAX_TEXTURE_SIZE) -> 16384",
+        "glGetIntegerv(GL_UNPACK_ALIGNMENT) -> 8",
         "glPixelStorei(GL_UNPACK_ALIGNMENT, 1)",
         "glPixelStorei(GL_UNPACK_ALIGNMENT, 8)",
     };

@@ -143,7 +143,8 @@ TEST(Startup, WithNothingAvailableReportsAndStillReturnsOne) {
     expected.push_back("XPLMGetSystemPath() -> the simulator's folder");
     expected.push_back("XPLMDebugString(\"Lumora: Failed to bind the master texture.\\n\")");
     EXPECT_EQ(simhost::hostCallLines(), expected) << simhost::traceText();
-    EXPECT_TRUE(glCallNames().empty());
+    // Only the driver's limit, asked before the atlas is looked for.
+    EXPECT_EQ(glCallNames(), std::vector<std::string>{"glGetIntegerv"});
 
     const auto alerts = hosttest::alerts();
     ASSERT_EQ(alerts.size(), 1u);

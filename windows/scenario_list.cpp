@@ -144,7 +144,7 @@ bool runStartAtlasIsAFolder(const Context& c) {
     });
 }
 
-// A driver that takes textures of at most 2 x 2: the 4 x 3 atlas is refused before the upload.
+// A driver that takes textures of at most 2 x 2: the 4 x 3 atlas is refused from its header.
 bool runStartAtlasTooLarge(const Context& c) {
     return runStartBadAtlas(c, "start_atlas_too_large", [](Scenario& s) {
         s.writeAtlas(rleAtlas());

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/resource.h>
 
 namespace sim {
 namespace {
@@ -154,6 +155,30 @@ TEST(CliTest, EachFailureSaysWhatAndExitsNonZero) {
          1,
          "lumora-sim: unknown option \"--\\x01\\xff" + std::string(68, 'x') +
              "...\" (204 bytes) (see --help)"},
+        // Paths: whole and printable up to 255 bytes, longer ones by their ends; a name the system
+        // refuses is the user's input, not a fault of the previewer's (exit 3).
+        {{"--profile", (work / "a\nb.csv").string()},
+         1,
+         "lumora-sim: cannot read the profile " + (work / "a\\x0ab.csv").string()},
+        {{"--profile", std::string(100000, 'p')},
+         1,
+         "lumora-sim: cannot read the profile " + std::string(100, 'p') + "..." +
+             std::string(100, 'p') + " (100000 bytes)"},
+        {{"--module", std::string(100000, 'm'), "--at", "1"},
+         2,
+         "lumora-sim: no plug-in module at " + std::string(100, 'm') + "..." +
+             std::string(100, 'm') + " (100000 bytes): File name too long"},
+        {{"--xplane", std::string(100000, 'x'), "--at", "1"},
+         2,
+         "lumora-sim: no simulator folder at " + std::string(100, 'x') + "..." +
+             std::string(100, 'x') + " (100000 bytes): File name too long"},
+        {{"--out-dir", std::string(100000, 'd'), "--at", "1"},
+         2,
+         "lumora-sim: cannot make the folder " + std::string(100, 'd') + "..." +
+             std::string(100, 'd') + " (100000 bytes): File name too long"},
+        {{"--bench", "2.5"},
+         1,
+         "lumora-sim: --bench takes a whole number of frames from 1 to 1000000, not \"2.5\""},
     };
     for (const Case& c : cases) {
         test::Finished run = runSim(c.arguments);
@@ -224,9 +249,9 @@ TEST(CliTest, NoTemporaryFolderIsLeftBehind) {
             << "after " << arguments.at(3) << ":" << listing(temporary);
     }
 
-    // An hour's flight, stopped as Ctrl-C or a kill would once it is under way.
+    // An hour's flight, stopped as Ctrl-C, a kill or a closed pipe would once it is under way.
     fs::path hour = writeFile("hour.csv", "time,sim/flightmodel/misc/slip\n0,0\n3600,1\n");
-    for (int number : {SIGINT, SIGTERM}) {
+    for (int number : {SIGINT, SIGTERM, SIGPIPE}) {
         test::Child child;
         ASSERT_TRUE(
             child.start({LUMORA_SIM_EXE, "--profile", hour.string(), "--xplane", LUMORA_SIM_XPLANE,
@@ -240,22 +265,199 @@ TEST(CliTest, NoTemporaryFolderIsLeftBehind) {
     }
 }
 
+std::string fileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A frame no picture keeps is not rasterised, though the plug-in draws it as in the simulator:
+// the pictures are the same bytes as when every frame is rasterised (here for the animation, at
+// the same rate), through the splash, a command, a drag and a moment between two frames.
+TEST(CliTest, OnlyTheFramesKeptAreRasterisedAndThePicturesAreTheSame) {
+    fs::path profile =
+        writeFile("kept.csv", "screen,640,400\n"
+                              "time,sim/cockpit2/gauges/indicators/airspeed_kts_pilot,"
+                              "sim/flightmodel/position/phi\n"
+                              "0,0,0\n"
+                              "12,120,-20\n"
+                              "command,3,sim/view/lumora_select\n"
+                              "mouse,4,down,100,100\n"
+                              "mouse,4.5,drag,160,130\n"
+                              "mouse,5,up,160,130\n"
+                              "mark,0.5,Splash\n"
+                              "mark,6.05,Dragged Glass\n"
+                              "mark,12,Past the splash\n");
+    auto play = [&](const std::string& name, std::vector<std::string> extra) {
+        fs::path out = freshFolder(name);
+        std::vector<std::string> arguments{"--xplane",       LUMORA_SIM_XPLANE, "--profile",
+                                           profile.string(), "--fps",           "10",
+                                           "--out-dir",      out.string()};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        test::Finished run = runSim(arguments);
+        EXPECT_EQ(run.status, 0) << run.output;
+        return std::make_pair(out, run.output);
+    };
+    auto [every, everyOutput] =
+        play("kept-every", {"--frames", (work / "kept-frames").string(), "--frames-fps", "10"});
+    auto [kept, keptOutput] = play("kept-only", {});
+    // 121 frames of 0.1 s and the moment at 6.05 s.
+    EXPECT_NE(everyOutput.find("lumora-sim: 122 frames of the plug-in to 12 s, 122 drawn\n"),
+              std::string::npos)
+        << everyOutput;
+    EXPECT_NE(keptOutput.find("lumora-sim: 122 frames of the plug-in to 12 s, 3 drawn\n"),
+              std::string::npos)
+        << keptOutput;
+    for (const char* picture :
+         {"01-splash.png", "02-dragged-glass.png", "03-past-the-splash.png", "contact-sheet.png"}) {
+        std::string expected = fileBytes(every / picture);
+        EXPECT_FALSE(expected.empty()) << picture;
+        EXPECT_TRUE(expected == fileBytes(kept / picture)) << picture << " differs";
+    }
+}
+
+// Nothing can be seen after the last picture: an hour's flight with a picture at 1 s stops there.
+TEST(CliTest, TheFlightStopsAfterItsLastPicture) {
+    fs::path hour = writeFile("hour-long.csv", "time,sim/flightmodel/misc/slip\n0,0\n3600,1\n");
+    test::Finished run = runSim({"--xplane", LUMORA_SIM_XPLANE, "--profile", hour.string(), "--at",
+                                 "1", "--out", (work / "first-second.png").string()});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("lumora-sim: 31 frames of the plug-in to 1 s, 1 drawn\n"),
+              std::string::npos)
+        << run.output;
+    Image picture;
+    std::string error;
+    EXPECT_TRUE(readPng((work / "first-second.png").string(), picture, error)) << error;
+}
+
+// Every file in the folder is a whole picture, and nothing else is there.
+void expectOnlyWholePictures(const fs::path& folder) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        if (entry.is_directory()) {
+            continue;
+        }
+        Image picture;
+        std::string error;
+        EXPECT_TRUE(readPng(entry.path().string(), picture, error))
+            << entry.path() << " is not a whole picture: " << error;
+    }
+}
+
+// A disk that fills up mid-picture (here a file-size limit of 16 KiB, set once the flight is
+// under way, past the module's copy): the run says why and exits 2, and leaves no file cut short
+// under a picture's name, nor the temporary one it was written as.
+TEST(CliTest, AFullDiskLeavesNoPictureBehind) {
+    fs::path profile = writeFile("full-disk.csv", "view,299,1026\n"
+                                                  "mark,100,Panel\n"
+                                                  "mark,200,Panel again\n"
+                                                  "mark,300,Hidden\n");
+    fs::path out = freshFolder("full-disk");
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        fs::path failing; // the file refused
+    };
+    // The picture at 300 s shows the scene alone (a few kilobytes): only the sheet is refused.
+    const Case cases[] = {
+        {"--out", {"--at", "100", "--out", (out / "at-100.png").string()}, out / "at-100.png"},
+        {"--out-dir", {"--out-dir", (out / "pictures").string()}, out / "pictures/01-panel.png"},
+        {"--sheet",
+         {"--at", "300", "--out-dir", (out / "sheet").string(), "--sheet",
+          (out / "sheet/sheet.png").string()},
+         out / "sheet/sheet.png"},
+        {"--frames",
+         {"--at", "300", "--out-dir", (out / "at").string(), "--frames", (out / "frames").string()},
+         fs::path()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> command{
+            "/bin/sh",         "-c",        "exec \"$0\" \"$@\" 2>&1", LUMORA_SIM_EXE, "--xplane",
+            LUMORA_SIM_XPLANE, "--profile", profile.string()};
+        command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+        test::Child child;
+        ASSERT_TRUE(child.start(command));
+        std::optional<std::string> first = child.readLine(60000);
+        ASSERT_TRUE(first) << "the flight did not start";
+        const rlimit sixteenKiB{16384, 16384};
+        ASSERT_EQ(prlimit(child.processId(), RLIMIT_FSIZE, &sixteenKiB, nullptr), 0);
+        std::string output = *first + "\n";
+        while (std::optional<std::string> line = child.readLine(60000)) {
+            output += *line + "\n";
+        }
+        EXPECT_EQ(child.wait(60000), 2) << output;
+        EXPECT_NE(output.find(": File too large\n"), std::string::npos) << output;
+        if (!c.failing.empty()) {
+            EXPECT_NE(output.find("lumora-sim: cannot write " + c.failing.string() +
+                                  ": File too large\n"),
+                      std::string::npos)
+                << output;
+            EXPECT_FALSE(fs::exists(c.failing));
+        }
+    }
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(out)) {
+        if (entry.is_directory()) {
+            expectOnlyWholePictures(entry.path());
+        }
+    }
+    expectOnlyWholePictures(out);
+}
+
+// Under AddressSanitizer freed blocks are held in a quarantine that grows with a run's
+// allocations: the environment entry for a run whose peak memory is measured.
+std::string noQuarantine() {
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    return "ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") + ":quarantine_size_mb=0";
+}
+
+// The contact sheet holds its pictures until the end of the flight, so it takes only as many as
+// fit in 128 MB (170 at half of 1024 x 768) and says so; the sheet itself is written a row at a
+// time. (It used to take every mark and hold the sheet whole too: 429 MB at the peak for 200.)
+TEST(CliTest, ASheetOfManyMarksStaysBounded) {
+    auto sheetOf = [&](int marks) {
+        std::string text;
+        for (int k = 1; k <= marks; ++k) {
+            text += "mark," + std::to_string(k) + ",Moment " + std::to_string(k) + "\n";
+        }
+        fs::path profile = writeFile("marks-" + std::to_string(marks) + ".csv", text);
+        fs::path sheet = work / ("sheet-of-" + std::to_string(marks) + ".png");
+        fs::remove(sheet);
+        test::Finished run =
+            test::runProgram({LUMORA_SIM_EXE, "--quiet", "--xplane", LUMORA_SIM_XPLANE, "--profile",
+                              profile.string(), "--fps", "1", "--at", "0", "--out",
+                              (work / "sheet-at-0.png").string(), "--sheet", sheet.string()},
+                             {noQuarantine()});
+        EXPECT_EQ(run.status, 0) << run.output;
+        Image picture;
+        std::string error;
+        EXPECT_TRUE(readPng(sheet.string(), picture, error)) << error;
+        return std::make_tuple(run, picture.width, picture.height);
+    };
+    auto [one, oneWidth, oneHeight] = sheetOf(1);
+    auto [many, manyWidth, manyHeight] = sheetOf(200);
+    EXPECT_EQ(one.output, "");
+    EXPECT_EQ(many.output, "lumora-sim: the contact sheet is full (it holds 128 MB of pictures): "
+                           "it ends with mark 170 of 200\n");
+    // Four columns of 512 x 384 and their margins; 43 rows, each with its caption.
+    EXPECT_EQ(manyWidth, 12 + 4 * (512 + 12));
+    EXPECT_EQ(manyHeight, 40 + 43 * (384 + 22 + 12) + 12);
+    EXPECT_LT(many.peakResidentKb - one.peakResidentKb, 160 * 1024)
+        << "peaks of " << one.peakResidentKb << " and " << many.peakResidentKb << " kB";
+}
+
 // Mesa keeps a frame that is never read until the renderer finishes it: a flight ten times longer
 // must not take more memory.
 TEST(CliTest, FramesAreNotKept) {
-    // Under AddressSanitizer freed blocks are held in a quarantine that would grow instead.
-    const char* sanitizer = std::getenv("ASAN_OPTIONS");
-    const std::string noQuarantine =
-        "ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") + ":quarantine_size_mb=0";
     auto peakOf = [&](const std::string& seconds) {
         fs::path profile = writeFile("length-" + seconds + ".csv",
                                      "time,sim/cockpit2/gauges/indicators/airspeed_kts_pilot\n"
                                      "0,0\n" +
                                          seconds + ",160\n");
-        test::Finished run = test::runProgram(
-            {LUMORA_SIM_EXE, "--quiet", "--xplane", LUMORA_SIM_XPLANE, "--profile",
-             profile.string(), "--fps", "30", "--at", "1", "--out", (work / "length.png").string()},
-            {noQuarantine});
+        // The picture at the end: the whole flight is played.
+        test::Finished run =
+            test::runProgram({LUMORA_SIM_EXE, "--quiet", "--xplane", LUMORA_SIM_XPLANE, "--profile",
+                              profile.string(), "--fps", "30", "--at", seconds, "--out",
+                              (work / "length.png").string()},
+                             {noQuarantine()});
         EXPECT_EQ(run.status, 0) << run.output;
         return run.peakResidentKb;
     };
@@ -263,6 +465,44 @@ TEST(CliTest, FramesAreNotKept) {
     long longFlight = peakOf("40");
     EXPECT_LT(longFlight - shortFlight, 40 * 1024)
         << "peaks of " << shortFlight << " and " << longFlight << " kB";
+}
+
+// Mesa takes textures of at most 16384 pixels a side. An atlas one pixel wider (8 MB of run
+// packets, 805 MB of pixels) is refused from its header: the run takes no more memory than one
+// that finds no atlas at all.
+TEST(CliTest, AnAtlasWiderThanTheDriverTakesIsRefusedBeforeItIsRead) {
+    const fs::path big = freshFolder("atlas-16385");
+    fs::create_directories(big / "Resources/Plugins");
+    {
+        std::ofstream atlas(big / "Resources/Plugins/Lumora.tga", std::ios::binary);
+        const unsigned char header[18] = {0, 0, 10, 0,    0,    0,    0,    0,  0,
+                                          0, 0, 0,  0x01, 0x40, 0x00, 0x40, 24, 0}; // 16385 x 16384
+        atlas.write(reinterpret_cast<const char*>(header), sizeof header);
+        // 16385 x 16384 pixels in runs of 128: a header byte and one pixel each.
+        const std::string run("\xff\x10\x20\x30", 4);
+        std::string runs;
+        for (int k = 0; k < 16385 * 16384 / 128; ++k) {
+            runs += run;
+        }
+        atlas << runs;
+    }
+    fs::path none = work / "empty-simulator";
+    fs::create_directories(none);
+    auto run = [&](const fs::path& simulator) {
+        return runSim({"--xplane", simulator.string(), "--at", "0", "--out",
+                       (work / "atlas-16385.png").string()});
+    };
+    test::Finished refused = run(big);
+    EXPECT_EQ(refused.status, 2) << refused.output;
+    EXPECT_NE(refused.output.find(
+                  "lumora-sim: the plug-in alerts: ERROR: Texture too large for the graphics "
+                  "driver\n"),
+              std::string::npos)
+        << refused.output;
+    test::Finished missing = run(none);
+    EXPECT_EQ(missing.status, 2) << missing.output;
+    EXPECT_LT(refused.peakResidentKb - missing.peakResidentKb, 50 * 1024)
+        << "peaks of " << refused.peakResidentKb << " and " << missing.peakResidentKb << " kB";
 }
 
 TEST(CliTest, TheAtlasAlertGoesToTheTerminalWithoutWaiting) {

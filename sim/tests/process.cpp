@@ -204,6 +204,13 @@ void Child::signal(int number) {
     }
 }
 
+void Child::closeOutput() {
+    if (out >= 0) {
+        close(out);
+        out = -1;
+    }
+}
+
 Child::~Child() {
     terminate();
     if (out >= 0) {

@@ -39,6 +39,9 @@ public:
     int wait(int timeoutMs);
     void terminate();
     void signal(int number);
+    // Closes our end of its stdout, as `| head -n1` does once it has its line.
+    void closeOutput();
+    int processId() const { return pid; }
 
 private:
     int pid = -1;

@@ -285,6 +285,27 @@ TEST_F(WindowTest, ASilentSimulatorIsNamedAskedAgainAndToldWhenThePreviewerStops
     expectLastAskEvery(requests(simulator), 0);
 }
 
+// With its output closed (lumora-sim ... | head -n2) the next status line stops the run, which
+// still ends its subscriptions and removes its temporary folder.
+TEST_F(WindowTest, AClosedOutputStopsALiveRunTheUsualWay) {
+    test::Responder simulator;
+    const std::string source = "127.0.0.1:" + std::to_string(simulator.port());
+    const fs::path temporary = work / "closed-output-tmp";
+    fs::remove_all(temporary);
+    fs::create_directories(temporary);
+    ASSERT_TRUE(previewer.start(
+        {LUMORA_SIM_EXE, "--window", "--xplane", LUMORA_SIM_XPLANE, "--connect", source},
+        {display, "LIBGL_ALWAYS_SOFTWARE=1", "TMPDIR=" + temporary.string()}));
+    EXPECT_EQ(nextLine(), "lumora-sim: asked " + source + " for 40 values, 30 times a second");
+    ASSERT_EQ(nextLine(), "lumora-sim: window ready (1024 x 768)");
+    expectLastAskEvery(requests(simulator), 30);
+    previewer.closeOutput();
+    // The silence is reported after 2 s, to a pipe no one reads.
+    EXPECT_EQ(previewer.wait(timeoutMs), 128 + SIGPIPE);
+    expectLastAskEvery(requests(simulator), 0);
+    EXPECT_TRUE(fs::is_empty(temporary));
+}
+
 TEST_F(WindowTest, ThePanelShowsFlightGearsLastValuesLive) {
     ASSERT_TRUE(previewer.start({LUMORA_SIM_EXE, "--window", "--xplane", LUMORA_SIM_XPLANE,
                                  "--listen-flightgear", "0", "--start", "12"},
