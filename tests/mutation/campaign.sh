@@ -232,6 +232,11 @@ run_tests() { # ctest arguments..., log is the last
     return 1
 }
 
+if [[ "$preset" == asan ]]; then
+    # As the asan build and test presets set it: fontconfig's static data is forgiven.
+    export LSAN_OPTIONS="suppressions=$tree/cmake/lsan.supp:print_suppressions=0:use_tls=0"
+fi
+
 fast_tests=(--test-dir "$build_dir/tests")
 suite_tests=(--test-dir "$build_dir")
 
