@@ -159,10 +159,31 @@ put_back() {
         planted_file=""
     fi
 }
+# Builds and tests run as their own process group, waited for in the background, so that a signal
+# reaches this script at once: it stops the whole group, puts the file back and exits.
+child=""
+run() { # command...
+    set -m
+    "$@" </dev/null &
+    child=$!
+    set +m
+    local status=0
+    wait "$child" || status=$?
+    child=""
+    return "$status"
+}
+on_signal() { # exit status
+    if [[ -n "$child" ]]; then
+        kill -TERM -- "-$child" 2>/dev/null
+        wait "$child" 2>/dev/null
+    fi
+    put_back
+    exit "$1"
+}
 trap put_back EXIT
-trap 'put_back; exit 130' INT
-trap 'put_back; exit 143' TERM
-trap 'put_back; exit 129' HUP
+trap 'on_signal 130' INT
+trap 'on_signal 143' TERM
+trap 'on_signal 129' HUP
 
 # Plants mutant i into its file (in the copy, or only checks the worktree's with --check). Returns
 # 1 with the reason in plant_error when its text does not occur exactly once.
@@ -210,25 +231,23 @@ fi
 build_dir="$tree/build/$preset"
 
 build() { # target (empty: everything), log
-    if [[ -n "$1" ]]; then
-        cmake --build "$build_dir" -j "$jobs" --target "$1" >"$2" 2>&1
-    else
-        cmake --build "$build_dir" -j "$jobs" >"$2" 2>&1
-    fi
+    local target=()
+    [[ -n "$1" ]] && target=(--target "$1")
+    run cmake --build "$build_dir" -j "$jobs" "${target[@]}" >"$2" 2>&1
 }
 
-# Runs tests and prints the failed ones' names (at most three) on failure.
+# Runs tests; on failure returns 1 with the failed ones' names (at most three) in failed.
+export CI=true
 run_tests() { # ctest arguments..., log is the last
     local log="${*: -1}"
     local args=("${@:1:$#-1}")
-    if CI=true ctest "${args[@]}" -j "$jobs" --timeout 180 --stop-on-failure --output-on-failure \
+    if run ctest "${args[@]}" -j "$jobs" --timeout 180 --stop-on-failure --output-on-failure \
         >"$log" 2>&1; then
         return 0
     fi
-    local failed
     failed=$(sed -n '/The following tests FAILED/,$p' "$log" | grep -E '^\s+[0-9]+ - ' |
         sed -E 's/^\s+[0-9]+ - //; s/ +# GetParam.*$//; s/ \(.*$//' | head -3 | paste -sd ' ' -)
-    echo "${failed:-see $log}"
+    failed="${failed:-see $log}"
     return 1
 }
 
@@ -245,7 +264,7 @@ echo "configuring and building the copy in $tree ..."
 (cd "$tree" && cmake --preset "$preset" >"$logs/configure.log" 2>&1) ||
     { echo "the copy does not configure: $logs/configure.log" >&2; exit 1; }
 build "" "$logs/baseline-build.log" || { echo "the copy does not build: $logs/baseline-build.log" >&2; exit 1; }
-if ! failed=$(run_tests "${fast_tests[@]}" "$logs/baseline-fast.log"); then
+if ! run_tests "${fast_tests[@]}" "$logs/baseline-fast.log"; then
     echo "the host and unit tests fail without any fault: $failed" >&2
     exit 1
 fi
@@ -270,7 +289,7 @@ try_mutant() {
         killed=$((killed + 1))
         return
     fi
-    if ! failed=$(run_tests "${fast_tests[@]}" "$log"); then
+    if ! run_tests "${fast_tests[@]}" "$log"; then
         outcome="killed"
         killed=$((killed + 1))
         return
@@ -282,7 +301,7 @@ try_mutant() {
             killed_by_suite=$((killed_by_suite + 1))
             return
         fi
-        if ! failed=$(run_tests "${suite_tests[@]}" "$log.suite"); then
+        if ! run_tests "${suite_tests[@]}" "$log.suite"; then
             outcome="killed-by-suite"
             killed_by_suite=$((killed_by_suite + 1))
             return
