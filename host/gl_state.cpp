@@ -167,7 +167,7 @@ void observeGlCall(const char* name, const std::vector<TraceArg>& args) {
 
 void observeTextureUpload(int32_t width, int32_t height) {
     const int32_t largest = context().maxTextureSize;
-    if (width > largest || height > largest) {
+    if (largest > 0 && (width > largest || height > largest)) {
         reportViolation("glTexImage2D: " + std::to_string(width) + " x " + std::to_string(height) +
                         " is beyond GL_MAX_TEXTURE_SIZE " + std::to_string(largest) +
                         "; the driver uploads nothing");

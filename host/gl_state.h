@@ -25,7 +25,8 @@ namespace simhost {
 
 // ---- The context, as the simulator's drawing leaves it before the module runs ----
 // Back to OpenGL's defaults at reset, with a GL_MAX_TEXTURE_SIZE of 16384 (Mesa's software
-// driver's). A driver may set the unpack alignment to 1, 2, 4 or 8.
+// driver's). A driver may set the unpack alignment to 1, 2, 4 or 8. A limit of 0 is a driver that
+// names none and takes any size.
 SIMHOST_API void setMaxTextureSize(int32_t size);
 SIMHOST_API void setUnpackAlignment(int32_t alignment);
 SIMHOST_API int32_t unpackAlignment();

@@ -56,6 +56,9 @@ struct HostState {
     std::vector<std::string> logLines; // Log.txt: the module's debug strings and the host's own
     std::string systemPath;            // empty: the working folder
     int lastTextureNumber = 1000;      // XPLMGenerateTextureNumbers hands out 1001, 1002, ...
+    // A folder longer than XPLMGetSystemPath's buffer, written as its first 512 characters and
+    // no terminator.
+    bool systemPathFillsTheBuffer = false;
     GraphicsHooks hooks;
     Window* mouseCapture = nullptr;
 };

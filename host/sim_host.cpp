@@ -367,6 +367,15 @@ void setSystemPath(const std::string& folder) {
     host().systemPath = folder;
 }
 
+void setSystemPathFillingTheBuffer(const std::string& folder) {
+    if (folder.size() + 1 < systemPathBufferSize) {
+        throw std::invalid_argument("simhost: the simulator's folder " + folder +
+                                    " fits XPLMGetSystemPath's buffer");
+    }
+    host().systemPath = folder;
+    host().systemPathFillsTheBuffer = true;
+}
+
 std::vector<TraceCall> hostCalls() {
     std::vector<TraceCall> out;
     for (const TraceCall& call : trace()) {

@@ -148,6 +148,10 @@ SIMHOST_API const std::vector<std::string>& logLines();
 // reset) it answers the working folder. Throws std::invalid_argument for a folder that does not
 // fit the 512 characters the SDK asks the plug-in's buffer to hold.
 SIMHOST_API void setSystemPath(const std::string& folder);
+// A folder too long for the buffer, written into it as far as it goes: its first 512 characters
+// and no terminator, as a simulator would that writes no further than the SDK asks. Throws
+// std::invalid_argument for a folder that fits.
+SIMHOST_API void setSystemPathFillingTheBuffer(const std::string& folder);
 
 // Host calls of the trace only (XPLM*), and their lines.
 SIMHOST_API std::vector<TraceCall> hostCalls();

@@ -294,14 +294,20 @@ XPLM_API void XPLMGenerateTextureNumbers(int* outTextureIDs, int inCount) {
 
 XPLM_API void XPLMGetSystemPath(char* outSystemPath) {
     std::string path = systemPath();
-    if (path.size() >= simhost::systemPathBufferSize) {
+    const bool tooLong = path.size() >= simhost::systemPathBufferSize;
+    if (tooLong && !simhost::host().systemPathFillsTheBuffer) {
         simhost::reportViolation("XPLMGetSystemPath: the simulator's folder " + path +
                                  " does not fit the 512 characters the SDK asks for");
         path.clear();
     }
     if (outSystemPath != nullptr) {
-        std::copy(path.begin(), path.end(), outSystemPath);
-        outSystemPath[path.size()] = '\0';
+        if (path.size() >= simhost::systemPathBufferSize) {
+            // As far as the buffer goes, with no room left for the terminator.
+            std::copy_n(path.begin(), simhost::systemPathBufferSize, outSystemPath);
+        } else {
+            std::copy(path.begin(), path.end(), outSystemPath);
+            outSystemPath[path.size()] = '\0';
+        }
     }
     // The folder differs from run to run and platform to platform; the trace names it.
     traceHostCall("XPLMGetSystemPath", [&] {

@@ -9,6 +9,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -468,27 +469,76 @@ TEST_F(WorkingFolderElsewhere, NeitherFolderHoldsItAndTheReasonIsTheOpen) {
     EXPECT_EQ(systemPathCalls(), 1);
 }
 
+// A folder inside base whose path is exactly length characters long (no separator at its end).
+std::filesystem::path folderOfLength(const std::filesystem::path& base, size_t length) {
+    std::string path = base.string();
+    while (path.size() < length) {
+        const size_t left = length - path.size();
+        // A separator and up to 200 characters, leaving none or at least two for the next.
+        size_t name = std::min<size_t>(left - 1, 200);
+        if (left - 1 - name == 1) {
+            --name;
+        }
+        path += "/" + std::string(name, 'd');
+    }
+    std::filesystem::create_directories(path);
+    return path;
+}
+
+// XPLMGetSystemPath writes into the 512 characters the SDK asks for: with its separator and
+// terminator, a folder of up to 510 characters fits, and the atlas under the longest is found.
+TEST_F(WorkingFolderElsewhere, TheLongestFolderTheBufferHoldsIsSearched) {
+    const std::filesystem::path simulator = folderOfLength(session.folder.root(), 510);
+    simhost::setSystemPath(simulator.string());
+    const std::filesystem::path atlas = simulator / "Resources/Plugins/Lumora.tga";
+    ASSERT_EQ(atlas.string().size(), 539u);
+    session.folder.writeFile(std::filesystem::relative(atlas, session.folder.root()).string(),
+                             tgaFile(2, 3, 1, 24, hosttest::patternPixels(3, 1, 3)));
+    session.start();
+    EXPECT_TRUE(hosttest::alerts().empty());
+    EXPECT_EQ(uploadedWidth(), 3);
+}
+
+// A folder one character longer fills the buffer to its last byte with no terminator. The module
+// reads no further than the buffer, so it cannot name the folder, and says it found no atlas.
+TEST_F(WorkingFolderElsewhere, AFolderThatFillsTheWholeBufferIsReadNoFurther) {
+    const std::filesystem::path simulator = folderOfLength(session.folder.root(), 511);
+    simhost::setSystemPathFillingTheBuffer(simulator.string());
+    session.folder.writeFile(
+        std::filesystem::relative(simulator / "Resources/Plugins/Lumora.tga", session.folder.root())
+            .string(),
+        tgaFile(2, 3, 1, 24, hosttest::patternPixels(3, 1, 3)));
+    EXPECT_EQ(session.start(), 1);
+    const auto alerts = hosttest::alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].text, "Could not open texture file");
+    EXPECT_EQ(simhost::debugLines(), std::vector<std::string>{failedToBind});
+    EXPECT_EQ(uploadedWidth(), 0);
+}
+
 // ---- What the driver takes ----
 
 // Mesa refuses a texture wider than GL_MAX_TEXTURE_SIZE and uploads nothing: once a white panel
 // without a word, now refused through the atlas's alert and log line, from the header alone, so
 // a huge atlas is never read (a file with no pixels at all tells the header's refusal from a
-// read one).
+// read one). A driver that names no limit (0) is taken at its word and refuses nothing.
 TEST(AtlasUpload, LargerThanTheDriverTakesIsRefusedFromTheHeader) {
     struct Case {
+        int limit;
         int type, width, height;
         bool withPixels;
         bool refused;
     };
     const Case cases[] = {
-        {2, 5, 4, false, true},  {10, 5, 4, false, true}, {2, 4, 5, false, true},
-        {10, 4, 5, false, true}, {2, 4, 4, true, false},  {10, 4, 4, true, false},
+        {4, 2, 5, 4, false, true},  {4, 10, 5, 4, false, true}, {4, 2, 4, 5, false, true},
+        {4, 10, 4, 5, false, true}, {4, 2, 4, 4, true, false},  {4, 10, 4, 4, true, false},
+        {0, 2, 5, 4, true, false},  {0, 10, 5, 4, true, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << "type " << c.type << ", " << c.width << " x " << c.height);
+        SCOPED_TRACE(testing::Message() << "type " << c.type << ", " << c.width << " x " << c.height
+                                        << " at a limit of " << c.limit);
         HostSession session({.atlas = false});
-        simhost::setMaxTextureSize(4);
+        simhost::setMaxTextureSize(c.limit);
         const Bytes pixels = hosttest::patternPixels(c.width, c.height, 3);
         session.folder.writeAtlas(c.withPixels
                                       ? tgaFile(c.type, c.width, c.height, 24,

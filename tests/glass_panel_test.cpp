@@ -372,7 +372,12 @@ INSTANTIATE_TEST_SUITE_P(
                       // drawn where they fall: the '-' leaves its cell empty
                       HeadingCase{-5.5f, " 05"}, HeadingCase{720.0f, "720"},
                       // no reading reads 000; a huge one saturates, still digits of the font
-                      HeadingCase{nan, "000"}, HeadingCase{1e30f, "2147483647"}));
+                      HeadingCase{nan, "000"}, HeadingCase{1e30f, "2147483647"},
+                      // the ends of the 32-bit range: the float below 2^31 fits, 2^31 itself is
+                      // the first that saturates, and -2^31 fits
+                      HeadingCase{2147483520.0f, "2147483520"},
+                      HeadingCase{2147483648.0f, "2147483647"},
+                      HeadingCase{-2147483648.0f, " 2147483648"}));
 
 struct DmeCase {
     float distance, minutes;
@@ -413,7 +418,10 @@ INSTANTIATE_TEST_SUITE_P(
         DmeCase{FLT_MAX, FLT_MAX,
                 "340282346638528859811704183484516925440 0        "
                 "340282346638528859811704183484516925440 00"},
-        DmeCase{nan, std::numeric_limits<float>::infinity(), ""}));
+        DmeCase{nan, std::numeric_limits<float>::infinity(), ""},
+        // a NaN distance fills three empty cells whatever its sign bit (never a fourth for a
+        // sign), so the time starts at x 114 as it does after 5.0
+        DmeCase{nan, 2.5f, "           2 50"}, DmeCase{-nan, 2.5f, "           2 50"}));
 
 TEST_F(GlassFrame, NoDmeTextWithoutADme) {
     set("sim/cockpit2/radios/indicators/nav1_dme_distance_nm", 5.0f);

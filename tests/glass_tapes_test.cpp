@@ -302,7 +302,14 @@ INSTANTIATE_TEST_SUITE_P(
                  labelsEvery(65, 15, {"  0", " 10", " 20", " 30", " 40", " 50", " 60", " 70"}),
                  heightsEvery(72.5, 15, 8), 0.0},
         TapeCase{&speedTape, 0.0f, labelsEvery(95, 15, {"  0", " 10", " 20", " 30", " 40", " 50"}),
-                 heightsEvery(102.5, 15, 6), 0.0}));
+                 heightsEvery(102.5, 15, 6), 0.0},
+        // 126 kt: the last major tick falls on 176, still below the loop's bound of 177, so the
+        // label 180 is drawn there (above the scissor box, which hides it) with its minor tick.
+        TapeCase{&speedTape, 126.0f,
+                 labelsEvery(11, 15,
+                             {" 70", " 80", " 90", "100", "110", "120", "130", "140", "150", "160",
+                              "170", "180"}),
+                 heightsEvery(18.5, 15, 12), 0.0}));
 
 INSTANTIATE_TEST_SUITE_P(
     AltitudeTape, TapeScale,

@@ -23,20 +23,26 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr size_t refill = 64 * 1024; // stream bytes per buffer fill
 
-// A 24-bit type-10 stream with the pixels it decodes to, built packet by packet.
+// A type-10 stream (24-bit unless told) with the pixels it decodes to, built packet by packet.
 struct RleStream {
+    size_t bytesPerPixel = 3;
     Bytes bytes;
-    Bytes texels; // what the reader must give: red, green, blue per pixel
+    Bytes texels; // what the reader must give: red, green, blue (, alpha) per pixel
     uint8_t next = 1;
 
     Bytes pixel() {
-        const Bytes stored = {next, static_cast<uint8_t>(next + 1), static_cast<uint8_t>(next + 2)};
-        next = static_cast<uint8_t>(next + 3);
+        Bytes stored;
+        for (size_t k = 0; k < bytesPerPixel; ++k) {
+            stored.push_back(next++);
+        }
         return stored;
     }
     void decodes(const Bytes& stored, size_t count) {
         for (size_t k = 0; k < count; ++k) {
             texels.insert(texels.end(), {stored[2], stored[1], stored[0]});
+            if (bytesPerPixel == 4) {
+                texels.push_back(stored[3]);
+            }
         }
     }
     void run(size_t count) {
@@ -53,10 +59,13 @@ struct RleStream {
             decodes(stored, 1);
         }
     }
-    // Runs of one pixel (4 bytes) and raw pairs (7 bytes) until the stream is exactly `size` long.
+    // Runs of one pixel and raw pairs (4 and 7 bytes at 24 bits) until the stream is exactly
+    // `size` long.
     void fillTo(size_t size) {
+        const size_t runBytes = 1 + bytesPerPixel;
+        const size_t pairBytes = 1 + 2 * bytesPerPixel;
         size_t pairs = 0;
-        while ((size - bytes.size() - 7 * pairs) % 4 != 0) {
+        while ((size - bytes.size() - pairBytes * pairs) % runBytes != 0) {
             ++pairs;
         }
         for (size_t k = 0; k < pairs; ++k) {
@@ -66,7 +75,7 @@ struct RleStream {
             run(1);
         }
     }
-    size_t pixelCount() const { return texels.size() / 3; }
+    size_t pixelCount() const { return texels.size() / bytesPerPixel; }
 };
 
 struct RefillCase {
@@ -80,7 +89,7 @@ struct RefillCase {
 // The image is one row as wide as the stream's pixels need, or given.
 Bytes tgaFile(const RleStream& stream, size_t keep, size_t pixels) {
     const uint16_t width = static_cast<uint16_t>(pixels);
-    return hosttest::tgaFile(10, width, 1, 24,
+    return hosttest::tgaFile(10, width, 1, static_cast<int>(8 * stream.bytesPerPixel),
                              Bytes(stream.bytes.begin(), stream.bytes.begin() + keep));
 }
 
@@ -113,6 +122,17 @@ std::vector<RefillCase> refillCases() {
         cases.push_back({"RunPixelAcrossTheRefill", s, s.bytes.size(), s.pixelCount(), nullptr});
         cases.push_back({"RunPixelCutAfterTheRefill", s, refill + 1, s.pixelCount(),
                          "ERROR: Could not read from file"});
+    }
+    {
+        // The largest packet there is, 128 raw pixels at 32 bits (513 bytes), begins with 512
+        // bytes left before the refill: the buffer is topped up before the packet, not found
+        // one byte short inside it.
+        RleStream s;
+        s.bytesPerPixel = 4;
+        s.fillTo(refill - 512);
+        s.raw(128);
+        cases.push_back(
+            {"LargestPacketOneByteBeyondTheBuffer", s, s.bytes.size(), s.pixelCount(), nullptr});
     }
     {
         // The packet that overflows the image comes with the refill.

@@ -228,6 +228,29 @@ TEST(PanelSampling, MissingDatarefsAreSkippedEveryFrame) {
     EXPECT_EQ(simhost::readCount("sim/cockpit2/autopilot/flight_director_roll_deg"), 2);
 }
 
+// Without the view type there is nothing to read it through: a hidden frame reads nothing, a
+// forced one the thirty others, and neither passes the host a null handle.
+TEST(PanelSampling, WithoutTheViewTypeNoFrameReadsThroughANullHandle) {
+    HostSession session;
+    simhost::removeDataref(viewTypeRef);
+    session.start();
+    simhost::setElapsedTime(20.0f);
+    for (const bool forced : {false, true}) {
+        SCOPED_TRACE(forced ? "forced on" : "hidden");
+        if (forced) {
+            session.press(reference::command::forceOn);
+        }
+        simhost::resetCounters();
+        session.drawFrame();
+        EXPECT_EQ(simhost::counters().dataReads, forced ? 30 : 0);
+        for (const simhost::TraceCall& call : simhost::trace()) {
+            if (call.name.rfind("XPLMGetData", 0) == 0) {
+                EXPECT_NE(call.args[0].text, "null") << call.line();
+            }
+        }
+    }
+}
+
 TEST(PanelSampling, AShortGearArrayLeavesTheOtherGearsAsTheyWere) {
     HostSession session;
     session.start();
@@ -290,6 +313,25 @@ const DragCase workedDrags[] = {
     {"Scale12Upwards", larger, 10, 10, 130, 70, {120, 444, 690, 60}, {118, 442, 688, 58}},
     {"Scale08", smaller, 10, 10, 110, 10, {100, 256, 480, 0}, {99, 256, 479, 0}},
     {"Scale12Negative", larger, 10, 10, -90, 10, {-100, 384, 470, 0}, {-99, 384, 471, 0}},
+    // Far beyond 2^24 pixels, where a product in single precision would miss by several pixels:
+    // L = 123456789 stores x = 102880653 (placed at 123456788), B = 30000001 stores 24999999
+    // (placed at 29999999); at 0.8, L = -123456789 stores -154320983 (placed at -123456788).
+    {"Scale12Far",
+     larger,
+     10,
+     10,
+     123456799,
+     30000011,
+     {123456789, 30000385, 123457359, 30000001},
+     {123456788, 30000383, 123457358, 29999999}},
+    {"Scale08FarNegative",
+     smaller,
+     10,
+     10,
+     -123456779,
+     20000013,
+     {-123456789, 20000259, -123456409, 20000003},
+     {-123456788, 20000258, -123456408, 20000002}},
 };
 INSTANTIATE_TEST_SUITE_P(WorkedValues, Dragging, testing::ValuesIn(workedDrags),
                          [](const auto& info) { return std::string(info.param.name); });

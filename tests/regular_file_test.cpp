@@ -18,6 +18,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The descriptor the next open takes: the lowest one free.
+int lowestFreeDescriptor() {
+    const int descriptor = open("/dev/null", O_RDONLY);
+    close(descriptor);
+    return descriptor;
+}
+
 class RegularFile : public testing::Test {
 protected:
     void SetUp() override {
@@ -44,6 +51,7 @@ protected:
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
         });
+        const int freeBefore = lowestFreeDescriptor();
         const auto start = std::chrono::steady_clock::now();
         std::FILE* file = openRegularFile(path.c_str());
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500))
@@ -51,6 +59,8 @@ protected:
         done = true;
         writer.join();
         if (file == nullptr) {
+            // A path refused after it opened is closed again.
+            EXPECT_EQ(lowestFreeDescriptor(), freeBefore) << "a descriptor left open for " << path;
             return false;
         }
         char first = 0;

@@ -75,7 +75,8 @@ TEST(Startup, CallsTheHostInOrderAndUploadsTheAtlas) {
 
     EXPECT_STREQ(session.module.name(), "Lumora");
     EXPECT_STREQ(session.module.signature(), "brenwick.lumora");
-    EXPECT_EQ(std::string(session.module.description()).rfind("Version 1.1 - ", 0), 0u);
+    // "Version 1.1 - " and the credit line, whole: the plug-in manager shows it.
+    EXPECT_STREQ(session.module.description(), "Version 1.1 - Lumora flight instruments");
 
     ASSERT_EQ(simhost::commands().size(), 6u);
     for (const simhost::CommandInfo& command : simhost::commands()) {

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -65,12 +67,22 @@ struct LoadResult {
     AtlasImage image;
     Bytes pixels; // the decoded image, copied out before the pixel memory is released
     std::vector<std::string> alerts; // "caption: text"
+    bool fileClosed = false;         // no descriptor left open by the load
 };
+
+// The descriptor the next open takes: the lowest one free.
+int lowestFreeDescriptor() {
+    const int descriptor = open("/dev/null", O_RDONLY);
+    close(descriptor);
+    return descriptor;
+}
 
 LoadResult load(const std::filesystem::path& path) {
     readertest::readerAlerts().clear();
     LoadResult result;
+    const int freeBefore = lowestFreeDescriptor();
     result.ok = loadAtlasTga(result.image, path.c_str());
+    result.fileClosed = lowestFreeDescriptor() == freeBefore;
     result.alerts = readertest::readerAlerts();
     if (result.image.pixels != nullptr) {
         const size_t size =
@@ -137,6 +149,16 @@ const FailureCase failureCases[] = {
             "Invalid texture information", "ERROR"),
     failure("Type2Bits8", tgaHeader(2, 2, 2, 8) + Bytes(4, 0), "Invalid texture information",
             "ERROR"),
+    // Only 24 and 32 are depths: not the ones between them, nor 0 or above.
+    failure("Type2Bits25", tgaHeader(2, 1, 1, 25) + Bytes(4, 0), "Invalid texture information",
+            "ERROR"),
+    failure("Type10Bits31", tgaHeader(10, 1, 1, 31) + Bytes{0x80, 0, 0, 0, 0},
+            "Invalid texture information", "ERROR"),
+    failure("Type2Bits0", tgaHeader(2, 1, 1, 0), "Invalid texture information", "ERROR"),
+    failure("Type10Bits33", tgaHeader(10, 1, 1, 33) + Bytes{0x80, 0, 0, 0, 0},
+            "Invalid texture information", "ERROR"),
+    failure("Type2Bits255", tgaHeader(2, 1, 1, 255) + Bytes(32, 0), "Invalid texture information",
+            "ERROR"),
     failure("Type2OneByteShort", type2Header + Bytes(17, 7), "Could not read image data", "ERROR"),
     failure("Type2NoPixels", tgaHeader(2, 1, 1, 32), "Could not read image data", "ERROR"),
     failure("RleNoPackets", type10Header, "Could not read RLE header", "ERROR"),
@@ -151,6 +173,10 @@ const FailureCase failureCases[] = {
     failure("RleRunPixelIncomplete", tgaHeader(10, 2, 2, 32) + Bytes{0x83, 1, 2, 3},
             "Could not read from file", "ERROR"),
     failure("RleRunWithoutPixel", type10Header + Bytes{0x80}, "Could not read from file", "ERROR"),
+    // A run's pixel is read before its count is tested: a run past the last pixel whose pixel
+    // is short reports the short read.
+    failure("RleRunPixelIncompletePastTheLastPixel", tgaHeader(10, 1, 1, 24) + Bytes{0x81, 1, 2},
+            "Could not read from file", "ERROR"),
     failure("RleRawPacketOverflows",
             tgaHeader(10, 2, 1, 24) + Bytes{0x02, 1, 2, 3, 4, 5, 6, 7, 8, 9},
             "Too many pixels read", "ERROR"),
@@ -173,6 +199,7 @@ TEST_P(TgaReaderFailure, ShowsOneAlertAndKeepsNoPixels) {
     const LoadResult result = load(path);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.image.pixels, nullptr);
+    EXPECT_TRUE(result.fileClosed);
     ASSERT_EQ(result.alerts.size(), 1u);
     EXPECT_EQ(result.alerts[0], std::string(c.caption) + ": " + c.text);
 }
@@ -292,6 +319,12 @@ const DecodeCase decodeCases[] = {
     decoded("Type10TopLeftOrigin",
             tgaHeader(10, 1, 2, 32, 0x28) + Bytes{0x01, 1, 2, 3, 4, 5, 6, 7, 8}, 1, 2, 32, 0x1908,
             Bytes{3, 2, 1, 4, 7, 6, 5, 8}),
+    // Larger than the pieces the exchange works through, so pixels lie on both sides of each
+    // piece's edge (270,000 and 360,000 bytes).
+    decoded("Type2Bits24Large", tgaHeader(2, 300, 300, 24) + hosttest::patternPixels(300, 300, 3),
+            300, 300, 24, 0x1907, hosttest::swapRedBlue(hosttest::patternPixels(300, 300, 3), 3)),
+    decoded("Type2Bits32Large", tgaHeader(2, 300, 300, 32) + hosttest::patternPixels(300, 300, 4),
+            300, 300, 32, 0x1908, hosttest::swapRedBlue(hosttest::patternPixels(300, 300, 4), 4)),
 };
 
 void PrintTo(const DecodeCase& c, std::ostream* out) {
@@ -310,6 +343,7 @@ TEST_P(TgaReaderDecode, GivesTheStoredPixelsInTextureOrder) {
     EXPECT_EQ(result.image.bitsPerPixel, c.bitsPerPixel);
     EXPECT_EQ(result.image.pixelFormat, c.pixelFormat);
     EXPECT_EQ(result.pixels, c.pixels);
+    EXPECT_TRUE(result.fileClosed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, TgaReaderDecode, ::testing::ValuesIn(decodeCases),
@@ -355,6 +389,7 @@ TEST(TgaReaderLongStream, DecodesAcrossBufferRefills) {
             load(writeFile("long.tga", tgaHeader(10, width, height, bitsPerPixel) + body));
         ASSERT_TRUE(result.ok);
         EXPECT_EQ(result.pixels, expected);
+        EXPECT_TRUE(result.fileClosed);
     }
 }
 
