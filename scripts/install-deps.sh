@@ -3,10 +3,10 @@
 # flightgear (the last only for recording flights with scripts/record-flight.sh; CI skips it).
 set -euo pipefail
 
-core=(cmake ninja-build g++ pkg-config git libgtest-dev libgmock-dev libbenchmark-dev libgl-dev
+core=(cmake ninja-build g++ pkg-config git libgtest-dev libgmock-dev libgl-dev
       libgl1-mesa-dri libegl-dev libpng-dev libcairo2-dev libfontconfig-dev fonts-dejavu-core
       libglfw3-dev libx11-dev libxrandr-dev imagemagick binutils)
-tools=(clang clang-format libclang-rt-14-dev libstb-dev xvfb xauth xdotool)
+tools=(clang clang-format libclang-rt-14-dev libbenchmark-dev libstb-dev xvfb xauth xdotool)
 flightgear=(flightgear xvfb xauth xdotool)
 windows=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 zip unzip wine wine64 wine32:i386)
 

@@ -22,11 +22,17 @@ step "format"
 bash scripts/check-format.sh
 
 step "build (Linux x86-64)"
-cmake --preset default -DLUMORA_WERROR=ON
+cmake --preset default -DLUMORA_WERROR=ON -DLUMORA_BENCHMARKS=OFF
 cmake --build --preset default
 
 step "tests (Linux x86-64)"
 ctest --preset default
+
+# After the tests, which report a fault of the module more plainly than the fair floor's writer,
+# which runs it at build time.
+step "benchmarks (built, not run)"
+cmake --preset default -DLUMORA_WERROR=ON -DLUMORA_BENCHMARKS=ON
+cmake --build --preset default
 
 step "tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset asan -DLUMORA_WERROR=ON
