@@ -10,13 +10,15 @@ export LUMORA_WERROR=ON
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
+# Each step says how far into the run it starts.
+step() { printf '\n==== %s (at %d min %02d s)\n' "$*" $((SECONDS / 60)) $((SECONDS % 60)); }
+
+step "packages"
 if [ "$(id -u)" -eq 0 ]; then
     bash scripts/install-deps.sh core tools windows
 else
     echo "test: not root, so no packages are installed; the run needs those of scripts/install-deps.sh" >&2
 fi
-
-step() { printf '\n==== %s\n' "$*"; }
 
 step "format"
 bash scripts/check-format.sh
@@ -47,3 +49,4 @@ bash windows/prove-under-wine.sh
 
 step "release package"
 bash package/make-release.sh --check-reproducible
+printf '\ntest: every step passed in %d min %02d s\n' $((SECONDS / 60)) $((SECONDS % 60))
