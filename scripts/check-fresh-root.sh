@@ -218,6 +218,9 @@ EOF
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 clone=/root/lumora
 git clone --quiet --no-checkout --no-hardlinks "$checkout" "$root$clone"
+# A commit on no branch (a scratch one) is fetched by name.
+git -C "$root$clone" cat-file -e "$revision" 2>/dev/null ||
+    git -C "$root$clone" fetch --quiet "$checkout" "$revision"
 git -C "$root$clone" checkout --quiet --detach "$revision"
 say "root $root from $base, $revision cloned into $clone, in $(elapsed $((SECONDS - step_start)))"
 
