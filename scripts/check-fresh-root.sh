@@ -166,8 +166,19 @@ step_start=$SECONDS
     fi
 ) 9>"$cache/lock"
 
+# Each root is named after the run's process: one whose run was killed (SIGKILL leaves no time
+# to remove it) goes now. Its namespaces, mounts and processes ended with that run.
 parent=${LUMORA_ROOT_PARENT:-/var/tmp}
-root=$(mktemp -d "$parent/lumora-fresh-root.XXXXXX")
+for stale in "$parent"/lumora-fresh-root.*.*; do
+    owner=${stale#"$parent"/lumora-fresh-root.}
+    owner=${owner%%.*}
+    if [ -d "$stale" ] && [[ "$owner" =~ ^[0-9]+$ ]] && ! kill -0 "$owner" 2>/dev/null &&
+        ! grep -qF " $stale/" /proc/self/mountinfo; then
+        say "removing $stale, left by a run that was killed"
+        rm -rf --one-file-system "$stale"
+    fi
+done
+root=$(mktemp -d "$parent/lumora-fresh-root.$$.XXXXXX")
 inner=""
 remove_root() {
     local status=$?
