@@ -207,7 +207,8 @@ remove_root() {
         exit 1
     fi
     if [ "$keep" -eq 1 ]; then
-        say "the root is kept in $root"
+        mv "$root" "$parent/lumora-fresh-root.kept.${root##*.}"
+        say "the root is kept in $parent/lumora-fresh-root.kept.${root##*.}"
     else
         rm -rf --one-file-system "$root"
     fi
