@@ -134,16 +134,19 @@ revision=$(git -C "$checkout" rev-parse --verify "$commit^{commit}") ||
 logs=${logs:-$checkout/build/fresh-root}
 mkdir -p "$logs"
 logs=$(cd "$logs" && pwd)
-rm -f "$logs"/*.log "$logs/summary"
+rm -f "$logs"/[0-9]-*.log "$logs/summary"
 run_start=$SECONDS
 
-for tool in debootstrap unshare setpriv flock; do
-    if ! command -v "$tool" >/dev/null; then
-        say "installing $tool on this machine"
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-            "$([ "$tool" = debootstrap ] && echo debootstrap || echo util-linux)" >/dev/null
-    fi
+missing=()
+command -v debootstrap >/dev/null || missing+=(debootstrap)
+for tool in unshare setpriv flock; do
+    command -v "$tool" >/dev/null || missing+=(util-linux)
 done
+if [ "${#missing[@]}" -gt 0 ]; then
+    say "installing on this machine: ${missing[*]}"
+    apt-get update -q >/dev/null
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
+fi
 
 # The untouched base, kept between runs: one debootstrap at a time makes it.
 cache=${LUMORA_ROOT_CACHE:-/var/cache/lumora-fresh-root}

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Everything CI checks, in one command: installs the packages it needs (run as root), checks the
-# formatting, builds and tests the plug-in and its tools, repeats the tests under the address and
-# undefined-behaviour sanitizers, fuzzes the atlas reader for a minute, proves the Windows modules
-# under Wine against the Linux module and builds the release zips (and again in another folder,
-# to prove them byte for byte reproducible). Every build it makes, the cross builds included,
-# treats a compiler warning as an error.
+# formatting, builds and tests the plug-in and its tools, builds the benchmarks (without running
+# them), repeats the tests under the address and undefined-behaviour sanitizers, fuzzes the atlas
+# reader for a minute, proves the Windows modules under Wine against the Linux module and builds
+# the release zips (and again in another folder, to prove them byte for byte reproducible). Every
+# build it makes, the cross builds included, treats a compiler warning as an error.
 set -euo pipefail
 export LUMORA_WERROR=ON
 root=$(cd "$(dirname "$0")/.." && pwd)
