@@ -14,16 +14,6 @@
 #include <string>
 #include <vector>
 
-// Under the address sanitizer an image's allocation writes its whole shadow (2 GiB for the
-// largest a header can declare, twice over): a seed declaring one took 200 s. The allocator
-// refuses images above 4 GiB instead, which the plain decoder allows above its own cap.
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" const char* __asan_default_options() {
-    return "allocator_may_return_null=1:max_allocation_size_mb=4096";
-}
-static_assert(tgaoracle::allocationCapBytes <= uint64_t{4096} << 20);
-#endif
-
 namespace {
 
 using Bytes = std::vector<uint8_t>;
