@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "$(id -u)" -eq 0 ]; then
     bash scripts/install-deps.sh core
+    echo "demo: packages ready in $SECONDS s"
 else
     echo "demo: not root, so no packages are installed; the build needs those of scripts/install-deps.sh core" >&2
 fi
