@@ -1,6 +1,7 @@
 #include "sim/live_feed.h"
 
 #include "host/sim_host.h"
+#include "sim/number_ranges.h"
 
 #include <array>
 #include <cmath>
@@ -10,10 +11,9 @@ namespace sim {
 
 bool fitsDataref(const simhost::SimulatorDataref& dataref, double value) {
     if (dataref.type != simhost::DatarefType::Int) {
-        return true;
+        return !beyondFloat(value);
     }
-    return std::isfinite(value) && value == std::trunc(value) && value >= -2147483648.0 &&
-           value <= 2147483647.0;
+    return isWholeNumber(value) && fitsInt(value);
 }
 
 void applyLiveValues(std::span<const LiveValue> values) {

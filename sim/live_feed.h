@@ -27,7 +27,8 @@ struct LiveValue {
 };
 
 // The value as its dataref's type holds it: false for an int dataref given a value that is not
-// a whole number in an int's range (infinite, not a number, 2.5, 1e10).
+// a whole number in an int's range (infinite, not a number, 2.5, 1e10), and for a float dataref
+// given a finite value beyond a float's (1e39).
 bool fitsDataref(const simhost::SimulatorDataref& dataref, double value);
 // Sets each value's dataref (or element) in the host, converted to its type.
 void applyLiveValues(std::span<const LiveValue> values);
