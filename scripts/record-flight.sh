@@ -129,7 +129,7 @@ convert_flight() {
     shift 3
     local headers=() line from
     for line in "$@"; do headers+=(--header "$line"); done
-    from=$(awk -F, 'NR == 1 { s = $1 - 10; print (s < 0 ? 0 : s) }' "$marks")
+    from=$(awk -F, 'NR == 1 { s = $1 - 10; printf "%.3f", (s < 0 ? 0 : s) }' "$marks")
     [ -n "$from" ] || { say "no marks in $marks"; exit 1; }
     build/default/sim/lumora-flightgear-profile --from "$from" --marks "$marks" \
         "${headers[@]}" "$recording" "$profile"

@@ -564,6 +564,136 @@ TEST(FlightGearRecording, SaysWhichLineIsWrong) {
     }
 }
 
+// The flights committed with their recordings: each profile is what the converter makes of the
+// recording beside it, and shows every value FlightGear recorded within its tolerance, a step
+// never as a value between the two sides of it.
+class CommittedFlight : public testing::TestWithParam<const char*> {
+protected:
+    std::string path(const std::string& suffix) const {
+        return std::string(LUMORA_FLIGHTS_DIR) + "/" + GetParam() + suffix;
+    }
+    std::string read(const std::string& file) const {
+        std::string text;
+        std::string error;
+        EXPECT_TRUE(readRecording(file, text, error)) << error;
+        return text;
+    }
+    // The recorder's rule: the profile begins ten seconds before the first mark.
+    ProfileOptions options() const {
+        ProfileOptions result;
+        std::string error;
+        EXPECT_TRUE(parseMarks(read(path(".marks.csv")), "marks", result.marks, error)) << error;
+        EXPECT_FALSE(result.marks.empty());
+        if (!result.marks.empty()) {
+            result.from = std::round(std::max(0.0, result.marks[0].time - 10) * 1000) / 1000;
+        }
+        return result;
+    }
+};
+
+std::string withoutComments(const std::string& profile) {
+    std::string kept;
+    std::istringstream lines(profile);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("#")) {
+            kept += line + "\n";
+        }
+    }
+    return kept;
+}
+
+TEST_P(CommittedFlight, IsItsRecordingConverted) {
+    std::string remade;
+    std::string error;
+    ASSERT_TRUE(
+        recordingToProfile(read(path(".recording.csv.gz")), "recording", options(), remade, error))
+        << error;
+    // The lines differ after a change to the converter: scripts/record-flight.sh --convert.
+    EXPECT_TRUE(withoutComments(remade) == withoutComments(read(path(".csv"))))
+        << path(".csv") << " is not what the converter makes of its recording";
+}
+
+double roundedToWritten(double value) {
+    return std::round(value * 1000) / 1000;
+}
+
+TEST_P(CommittedFlight, ShowsEveryRecordedValueWithinItsToleranceAndNoValueBetweenAStep) {
+    ParseResult parsed = parseProfile(read(path(".csv")), path(".csv"));
+    ASSERT_TRUE(parsed.ok) << parsed.error.text();
+    const Profile& profile = parsed.profile;
+    ProfileOptions from = options();
+
+    // The recording's samples in the profile's time, as the converter takes them.
+    std::vector<Sample> samples;
+    std::istringstream lines(read(path(".recording.csv.gz")));
+    for (std::string line; std::getline(lines, line);) {
+        Sample sample;
+        std::string error;
+        ASSERT_TRUE(parseLine(line, sample, error)) << error;
+        sample.time = roundedToWritten(sample.time - from.from);
+        if (sample.time >= 0 && (samples.empty() || sample.time > samples.back().time)) {
+            samples.push_back(sample);
+        }
+    }
+    ASSERT_GT(samples.size(), 1000u);
+
+    // What was written rounds each value to a thousandth.
+    constexpr double rounding = 0.0005 + 1e-9;
+    std::span<const ConvertedDataref> datarefs = convertedDatarefs();
+    for (size_t c = 0; c < datarefs.size(); ++c) {
+        const ConvertedDataref& dataref = datarefs[c];
+        const Track* track = trackNamed(profile, dataref.name);
+        ASSERT_TRUE(track) << dataref.name;
+        auto shown = [&](double time) { return sampleTrack(*track, time).value_or(NAN); };
+        auto apart = [&](double a, double b) {
+            return std::fabs(dataref.heading ? std::remainder(a - b, 360.0) : a - b);
+        };
+        double largest = 0;
+        int steps = 0;
+        for (size_t i = 0; i < samples.size(); ++i) {
+            double recorded = samples[i].values[c];
+            double error = apart(shown(samples[i].time), recorded);
+            ASSERT_LE(error, dataref.tolerance + rounding)
+                << dataref.name << " at " << samples[i].time << ": " << recorded;
+            largest = std::max(largest, error);
+            if (i == 0) {
+                continue;
+            }
+            // Half-way to the next sample: held across a step, on the line otherwise.
+            double before = samples[i - 1].values[c];
+            double seconds = samples[i].time - samples[i - 1].time;
+            double moved = apart(roundedToWritten(recorded), roundedToWritten(before));
+            bool step = dataref.integer
+                            ? moved != 0
+                            : moved > dataref.tolerance && moved > dataref.fastest * seconds;
+            double middle = samples[i - 1].time + seconds / 2;
+            if (step) {
+                ++steps;
+                ASSERT_LE(apart(shown(middle), before), rounding)
+                    << dataref.name << " between " << samples[i - 1].time << " (" << before
+                    << ") and " << samples[i].time << " (" << recorded << ")";
+            } else if (!dataref.integer) {
+                double onTheWay =
+                    before + (dataref.heading ? std::remainder(recorded - before, 360.0)
+                                              : recorded - before) /
+                                 2;
+                error = apart(shown(middle), onTheWay);
+                ASSERT_LE(error, dataref.tolerance + rounding) << dataref.name << " at " << middle;
+                largest = std::max(largest, error);
+            }
+        }
+        std::printf("%-58s within %-6g of %-6g, %d steps\n", std::string(dataref.name).c_str(),
+                    largest, dataref.tolerance, steps);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flights, CommittedFlight, testing::Values("bikf-ils-10"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
 // The converter's command line: each problem a message and its exit status, a good recording a
 // profile lumora-sim reads.
 TEST(FlightGearProfileTool, ConvertsARecordingAndRefusesWhatItCannotUse) {
