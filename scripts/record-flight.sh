@@ -41,8 +41,8 @@
 # it sets /lumora/phase as it goes (the recorder prints each), /lumora/mark[i]/time and
 # /lumora/mark[i]/caption with /lumora/mark-count for the moments worth a picture,
 # /lumora/failed to a reason to give up, and /lumora/done to 1 at the end. Its first paragraph
-# of comment describes the flight in the profile. The profile starts ten seconds before the first mark
-# (the plug-in's splash covers those).
+# of comment describes the flight in the profile. The profile starts ten seconds before the
+# first mark (the plug-in's splash covers those) and ends at the last.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -123,15 +123,17 @@ recording_of() { printf '%s.recording.csv.gz' "${1%.csv}"; }
 marks_of() { printf '%s.marks.csv' "${1%.csv}"; }
 
 # Makes the profile from a recording and its marks; its comment lines are the rest of the
-# arguments. The profile begins ten seconds before the first mark: the plug-in's splash.
+# arguments. The profile begins ten seconds before the first mark (the plug-in's splash) and
+# ends at the last, where the script stopped flying.
 convert_flight() {
     local profile=$1 recording=$2 marks=$3
     shift 3
-    local headers=() line from
+    local headers=() line from to
     for line in "$@"; do headers+=(--header "$line"); done
     from=$(awk -F, 'NR == 1 { s = $1 - 10; printf "%.3f", (s < 0 ? 0 : s) }' "$marks")
+    to=$(awk -F, 'END { print $1 }' "$marks")
     [ -n "$from" ] || { say "no marks in $marks"; exit 1; }
-    build/default/sim/lumora-flightgear-profile --from "$from" --marks "$marks" \
+    build/default/sim/lumora-flightgear-profile --from "$from" --to "$to" --marks "$marks" \
         "${headers[@]}" "$recording" "$profile"
     build/default/sim/lumora-sim --check --profile "$profile"
 }

@@ -388,7 +388,8 @@ bool recordingToProfile(std::string_view recording, const std::string& file,
     }
     profile += "\n# Each value within its tolerance of the recording, steps kept as jumps.\n";
     profile += writeTable(columns);
-    double end = samples.back().time - origin;
+    // A mark at the end of the range may come after its last sample.
+    double end = (options.to >= 0 ? options.to : samples.back().time) - origin;
     bool firstMark = true;
     for (const RecordingMark& mark : options.marks) {
         double time = mark.time - origin;

@@ -21,6 +21,7 @@ struct ProfileOptions {
     // it, and after `to`, are left out.
     double from = -1;
     double to = -1; // none: to the end
+    // Moments to name, from the start to the end of the range (the last sample, or `to`).
     std::vector<RecordingMark> marks;
     std::string header; // comment lines put first (each without its '#')
 };

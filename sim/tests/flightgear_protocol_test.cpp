@@ -578,7 +578,8 @@ protected:
         EXPECT_TRUE(readRecording(file, text, error)) << error;
         return text;
     }
-    // The recorder's rule: the profile begins ten seconds before the first mark.
+    // The recorder's rule: the profile begins ten seconds before the first mark and ends at the
+    // last.
     ProfileOptions options() const {
         ProfileOptions result;
         std::string error;
@@ -586,6 +587,7 @@ protected:
         EXPECT_FALSE(result.marks.empty());
         if (!result.marks.empty()) {
             result.from = std::round(std::max(0.0, result.marks[0].time - 10) * 1000) / 1000;
+            result.to = result.marks.back().time;
         }
         return result;
     }
@@ -630,6 +632,9 @@ TEST_P(CommittedFlight, ShowsEveryRecordedValueWithinItsToleranceAndNoValueBetwe
         Sample sample;
         std::string error;
         ASSERT_TRUE(parseLine(line, sample, error)) << error;
+        if (sample.time > from.to) {
+            break;
+        }
         sample.time = roundedToWritten(sample.time - from.from);
         if (sample.time >= 0 && (samples.empty() || sample.time > samples.back().time)) {
             samples.push_back(sample);

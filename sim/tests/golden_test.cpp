@@ -102,8 +102,8 @@ const GoldenCase goldenCases[] = {
     realFlight("real-flight-ga-rotation", "", 43),
     realFlight("real-flight-glass-climbing-left-turn", glass, 215),
     realFlight("real-flight-ga-slip", "", 256),
-    realFlight("real-flight-glass-outer-marker", glass, 714.4),
-    realFlight("real-flight-ga-middle-marker", "", 789.4),
+    realFlight("real-flight-glass-outer-marker", glass, 722.6),
+    realFlight("real-flight-ga-middle-marker", "", 797.6),
 };
 
 class GoldenTest : public testing::TestWithParam<GoldenCase> {};
