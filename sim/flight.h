@@ -27,6 +27,8 @@ public:
     AlertStandIn& operator=(const AlertStandIn&) = delete;
     ~AlertStandIn();
     bool install(std::string& error);
+    // Puts PATH back and removes the folder now.
+    void remove();
 
 private:
     std::string folder;
@@ -52,6 +54,9 @@ public:
     void drawScene();
     void drawWindows();
     void stop();
+    // The run can go no further (its display is gone): removes what it made on disk, touching
+    // neither OpenGL nor the module.
+    void abandon() { alerts.remove(); }
 
     const Profile& flightProfile() const { return profile; }
     bool night() const;

@@ -1,6 +1,7 @@
 // A window on the desktop: the flight in real time, the mouse routed to the plug-in's window as
 // the simulator routes it, and keys bound to the plug-in's six commands.
 #include "sim/flightgear_feed.h"
+#include "sim/frame_pacing.h"
 #include "sim/modes.h"
 #include "sim/rref_feed.h"
 #include "sim/stop_signals.h"
@@ -13,10 +14,14 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace sim {
 
 namespace {
+
+// The plug-in's splash shows for this long from its first frame.
+constexpr double splashSeconds = 10;
 
 struct KeyBinding {
     int key;
@@ -50,6 +55,7 @@ struct WindowState {
     double cursorY = 0;
     bool paused = false;
     bool quit = false;
+    bool changed = false;       // a key, the mouse or an uncovered window: draw again
     bool geometryAsked = false; // I was pressed: answer once the frame after it is on screen
     HeldKey held[GLFW_KEY_LAST + 1];
 };
@@ -69,6 +75,7 @@ void onKey(GLFWwindow* window, int key, int, int action, int) {
     if (key < 0 || key > GLFW_KEY_LAST) {
         return;
     }
+    s.changed = true;
     if (action == GLFW_PRESS) {
         for (const KeyBinding& binding : keyBindings) {
             if (binding.key == key) {
@@ -104,6 +111,7 @@ void onMouseButton(GLFWwindow* window, int button, int action, int) {
     int x = 0;
     int y = 0;
     cursorPoint(window, s.cursorX, s.cursorY, x, y);
+    s.changed = true;
     if (action == GLFW_PRESS) {
         s.buttonDown = true;
         simhost::routeMouse(x, y, 1);
@@ -124,7 +132,12 @@ void onCursor(GLFWwindow* window, double cx, double cy) {
     int x = 0;
     int y = 0;
     cursorPoint(window, cx, cy, x, y);
+    s.changed = true;
     simhost::routeMouse(x, y, 2);
+}
+
+void onRefresh(GLFWwindow* window) {
+    state(window)->changed = true;
 }
 
 // Waits until the X server has put the frame just swapped on the screen, so that whoever is told
@@ -157,13 +170,50 @@ bool openLiveFeed(const Options& options, std::unique_ptr<LiveFeed>& feed, std::
         }
         feed = std::move(simulator);
     } else if (options.live == Live::FlightGear) {
-        auto flightGear = std::make_unique<FlightGearFeed>(options.livePort, options.quiet);
+        auto flightGear = std::make_unique<FlightGearFeed>(options.liveHost, options.livePort,
+                                                           options.liveFrom, options.quiet);
         if (!flightGear->open(LiveClock::now(), error)) {
             return false;
         }
         feed = std::move(flightGear);
     }
     return true;
+}
+
+// What must still happen when the X display goes away under the window (the server ends, or
+// another client kills our connection or destroys the window): the simulator is told to stop
+// sending, and the temporary folder goes.
+struct DisplayLoss {
+    LiveFeed* live = nullptr;
+    Flight* flight = nullptr;
+    std::string windowError; // an X error on our requests: the window is gone
+};
+DisplayLoss displayLoss;
+
+// Xlib ends the process when this returns, so it does what the way out would have done first.
+int onDisplayLost(Display*) {
+    std::fprintf(stderr, "lumora-sim: lost the connection to the X display\n");
+    if (displayLoss.live) {
+        displayLoss.live->unsubscribe();
+    }
+    if (displayLoss.flight) {
+        displayLoss.flight->abandon();
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(exitEnvironment);
+}
+
+// An error on one of our requests (the window destroyed by another client, say): the loop ends
+// and leaves the usual way.
+int onXError(Display* display, XErrorEvent* event) {
+    if (displayLoss.windowError.empty()) {
+        char text[160] = "?";
+        XGetErrorText(display, event->error_code, text, sizeof text);
+        displayLoss.windowError = std::string(text) + ", request " +
+                                  std::to_string(static_cast<int>(event->request_code));
+    }
+    return 0;
 }
 
 void showStatus(GLFWwindow* window, const LiveFeed& feed, std::string& shown) {
@@ -186,6 +236,7 @@ int runWindow(const Options& options, const Profile& profile) {
                      reason ? reason : "no display");
         return exitEnvironment;
     }
+    XSetIOErrorHandler(onDisplayLost);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
@@ -209,6 +260,10 @@ int runWindow(const Options& options, const Profile& profile) {
     glfwSetKeyCallback(window, onKey);
     glfwSetMouseButtonCallback(window, onMouseButton);
     glfwSetCursorPosCallback(window, onCursor);
+    glfwSetWindowRefreshCallback(window, onRefresh);
+    Display* display = glfwGetX11Display();
+    // Set once GLFW has made the window and its context: it puts the default back after its own.
+    XSetErrorHandler(onXError);
 
     int status = exitDone;
     {
@@ -232,11 +287,14 @@ int runWindow(const Options& options, const Profile& profile) {
                 flight.drawFrame();
             }
             using Clock = std::chrono::steady_clock;
+            displayLoss = {live.get(), &flight, {}};
+            FramePacer pacer(options.fps);
             double time = options.start;
             auto last = Clock::now();
             bool ready = false;
             bool answerGeometry = false;
-            while (!glfwWindowShouldClose(window) && !windowState.quit && stopSignal() == 0) {
+            while (!glfwWindowShouldClose(window) && !windowState.quit && stopSignal() == 0 &&
+                   displayLoss.windowError.empty()) {
                 auto now = Clock::now();
                 if (!windowState.paused) {
                     time += std::chrono::duration<double>(now - last).count() * options.speed;
@@ -244,25 +302,37 @@ int runWindow(const Options& options, const Profile& profile) {
                 last = now;
                 if (live) {
                     live->poll(now);
+                    if (live->takeValueChanges()) {
+                        pacer.changed();
+                    }
                     showStatus(window, *live, liveStatus);
+                } else if (!windowState.paused) {
+                    pacer.changed(); // the profile plays on
                 }
-                flight.advanceTo(time);
-                flight.drawFrame();
-                glfwSwapBuffers(window);
-                if (answerGeometry) {
-                    answerGeometry = false;
-                    waitUntilShown();
-                    printPanelGeometry(flight);
+                // The plug-in times its splash, ten seconds, from its first frame.
+                if (!windowState.paused && time <= splashSeconds + 0.5) {
+                    pacer.changed();
                 }
-                if (!ready) {
-                    ready = true;
-                    if (!options.quiet) {
-                        std::printf("lumora-sim: window ready (%d x %d)\n", profile.screenWidth,
-                                    profile.screenHeight);
-                        std::fflush(stdout);
-                        std::fprintf(stderr, "lumora-sim: keys: H on/off, = larger, - smaller, "
-                                             "G GA/Glass, T transparency, F force on, P pause, "
-                                             "I geometry, Q quit\n");
+                if (pacer.frameDue(now)) {
+                    flight.advanceTo(time);
+                    flight.drawFrame();
+                    glfwSwapBuffers(window);
+                    pacer.drew(now);
+                    if (answerGeometry) {
+                        answerGeometry = false;
+                        waitUntilShown();
+                        printPanelGeometry(flight);
+                    }
+                    if (!ready) {
+                        ready = true;
+                        if (!options.quiet) {
+                            std::printf("lumora-sim: window ready (%d x %d)\n", profile.screenWidth,
+                                        profile.screenHeight);
+                            std::fflush(stdout);
+                            std::fprintf(stderr, "lumora-sim: keys: H on/off, = larger, - smaller, "
+                                                 "G GA/Glass, T transparency, F force on, P pause, "
+                                                 "I geometry, Q quit\n");
+                        }
                     }
                 }
                 glfwPollEvents();
@@ -275,6 +345,19 @@ int runWindow(const Options& options, const Profile& profile) {
                 // The key's state is drawn in the next frame; the answer waits for it.
                 answerGeometry = answerGeometry || windowState.geometryAsked;
                 windowState.geometryAsked = false;
+                if (std::exchange(windowState.changed, false) || answerGeometry) {
+                    pacer.changed();
+                }
+                // Events Xlib has already read sit in its queue, where a wait cannot see them;
+                // XPending also sends what still waits in its output buffer.
+                if (XPending(display) == 0) {
+                    pacer.wait(ConnectionNumber(display), live ? live->descriptor() : -1);
+                }
+            }
+            if (std::string error = std::exchange(displayLoss, {}).windowError; !error.empty()) {
+                std::fprintf(stderr, "lumora-sim: the window is gone (X error: %s)\n",
+                             error.c_str());
+                status = exitEnvironment;
             }
             printPanelGeometry(flight);
             flight.stop();

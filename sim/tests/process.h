@@ -39,6 +39,7 @@ public:
     int wait(int timeoutMs);
     void terminate();
     void signal(int number);
+    int processId() const { return pid; }
 
 private:
     int pid = -1;
