@@ -372,7 +372,14 @@ cp "$work/marks.csv" "$(marks_of "$out")"
 version=$(dpkg-query -W -f='${Version}' flightgear | sed 's/^[0-9]*://; s/+.*//')
 # The script's first paragraph of comment says what the flight is.
 mapfile -t description < <(awk '/^#$/ || !/^# / { exit } { sub(/^# /, ""); print }' "$script")
+if [ -n "$altitude" ]; then
+    where="In the air at $altitude ft, ${speed:-100} kt, heading ${heading:-0} true,"
+else
+    where="On runway $runway,"
+fi
+[ -z "$offset_distance" ] || where="$where $offset_distance nm at ${offset_azimuth:-0} true from"
+where="$where $airport; NAV1 $nav1${obs:+ (OBS $obs)}, DME $dme."
 convert_flight "$out" "$(recording_of "$out")" "$(marks_of "$out")" "${description[@]}" \
     "Recorded offline from FlightGear $version's $aircraft with scripts/record-flight.sh" \
-    "($(basename "$script")) on $(date -u +%Y-%m-%d)."
+    "($(basename "$script")) on $(date -u +%Y-%m-%d). $where"
 say "wrote $out ($(wc -c <"$out") bytes), its recording and its marks beside it"

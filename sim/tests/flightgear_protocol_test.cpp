@@ -692,7 +692,8 @@ TEST_P(CommittedFlight, ShowsEveryRecordedValueWithinItsToleranceAndNoValueBetwe
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Flights, CommittedFlight, testing::Values("bikf-ils-10"),
+INSTANTIATE_TEST_SUITE_P(Flights, CommittedFlight,
+                         testing::Values("bikf-ils-10", "amphibian-manoeuvres"),
                          [](const testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              std::replace(name.begin(), name.end(), '-', '_');

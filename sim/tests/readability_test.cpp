@@ -5,6 +5,7 @@
 // half a graduation. Counters are read by matching their cells against the glyphs cut from the
 // atlas picture. Nothing here uses the renderer's mappings: only the pivots and cells the panels
 // place, and the graduation each printed scale carries (a mark every 5 kt from 40 kt, ...).
+#include "sim/profile.h"
 #include "sim/scene.h"
 #include "sim/tests/panel_pictures.h"
 
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
 #include <numbers>
 #include <optional>
 #include <sstream>
@@ -32,10 +34,11 @@ constexpr const char* headingBugRef = "sim/cockpit2/autopilot/heading_dial_deg_m
 
 struct GaState {
     double airspeed, altitude, verticalSpeed, heading;
+    bool readAltimeter = true;
 };
 // Each row is one moment; the instruments are read independently. The altimeter's hands stand
 // well apart in every row, and every needle clear of where the references put it.
-const GaState gaStates[] = {
+const GaState chosenGaStates[] = {
     {20, 1500, 250, 5},      {40, 2380, 500, 45},      {45, 3150, -500, 87},
     {62.5, 4120, 1000, 90},  {80, 6840, -1000, 123},   {100, 7470, 1500, 180},
     {118, 9680, -1500, 212}, {125, 8420, 2000, 270},   {140, 1730, -2000, 305},
@@ -46,13 +49,59 @@ const GaState gaStates[] = {
 struct GlassState {
     double verticalSpeed, airspeed, altitude;
 };
-const GlassState glassStates[] = {
+const GlassState chosenGlassStates[] = {
     {0, 0, 0},          {250, 7, 50},       {500, 45, 420},     {-500, 88, 1290},
     {1000, 99, 4560},   {-1000, 100, 9990}, {1500, 123, 12340}, {-1500, 150, 19990},
     {2000, 199, 30000}, {-2000, 205, 870},  {3000, 64, 2610},   {-3000, 117, 7080},
     {4000, 181, 15430}, {-4000, 36, 990},   {6000, 140, 11110}, {-6000, 172, 23450},
     {5000, 108, 6660},
 };
+
+// Moments of the second recorded flight (its profile's time): the 45-degree left turn and the
+// 35-degree right turn through north above 10,000 ft, the dive through 10,000 ft, the zoom
+// climb, the stall warning and the dive after it. The GA altimeter shows at most 9,999 ft, so it
+// is read only below that, where its hands stand apart.
+struct FlightMoment {
+    double time;
+    bool readAltimeter;
+};
+constexpr FlightMoment flightMoments[] = {{34, false}, {60, false}, {96, false},
+                                          {128, true}, {138, true}, {150, true}};
+
+double flightValue(const Profile& flight, const char* dataref, double time) {
+    for (const Track& track : flight.tracks)
+        if (track.dataref == dataref)
+            return sampleTrack(track, time).value_or(NAN);
+    return NAN;
+}
+
+// The chosen states, then the flight's moments. The Glass counters' drums stand still at whole
+// knots and tens of feet: the flight's values there are taken at the whole knot and ten below.
+std::vector<GaState> gaStates;
+std::vector<GlassState> glassStates;
+
+bool readFlightStates(std::string& error) {
+    gaStates.assign(std::begin(chosenGaStates), std::end(chosenGaStates));
+    glassStates.assign(std::begin(chosenGlassStates), std::end(chosenGlassStates));
+    std::ifstream in(LUMORA_SECOND_FLIGHT);
+    std::stringstream text;
+    text << in.rdbuf();
+    ParseResult parsed = parseProfile(text.str(), LUMORA_SECOND_FLIGHT);
+    if (!parsed.ok) {
+        error = parsed.error.text();
+        return false;
+    }
+    for (const FlightMoment& moment : flightMoments) {
+        const auto at = [&](const char* dataref) {
+            return flightValue(parsed.profile, dataref, moment.time);
+        };
+        gaStates.push_back({at(airspeedRef), at(altitudeRef), at(verticalSpeedRef), at(headingRef),
+                            moment.readAltimeter});
+        glassStates.push_back({at(verticalSpeedRef), std::floor(at(airspeedRef)),
+                               10 * std::floor(at(altitudeRef) / 10)});
+    }
+    return true;
+}
 
 std::vector<Setting> gaSettings(const GaState& s) {
     // the heading bug stands well away from the lubber line
@@ -80,6 +129,8 @@ const GlassState glassFaceA{0, 0, 0}, glassFaceB{3000, 0, 0};
 class Readability : public testing::Test {
 protected:
     static void SetUpTestSuite() {
+        if (!readFlightStates(renderError))
+            return;
         std::vector<Moment> moments;
         moments.push_back({"ga-face-a", Panel::ga, gaSettings(gaFaceA)});
         moments.push_back({"ga-face-b", Panel::ga, gaSettings(gaFaceB)});
@@ -340,6 +391,8 @@ TEST_F(Readability, GaAltimeterHandsReadTheirAltitude) {
     const auto thousands = dialScale(marks, 0, steps(0, 9800, 200), 10000);
     ASSERT_TRUE(hundreds && thousands) << describeMarks(marks);
     for (size_t k = 0; k < std::size(gaStates); ++k) {
+        if (!gaStates[k].readAltimeter)
+            continue;
         const double altitude = gaStates[k].altitude;
         const PanelPicture& picture = pictures[gaName(k)];
         const auto radius = [&](PanelPoint p) { return std::hypot(p.x - pivot.x, p.y - pivot.y); };
