@@ -114,64 +114,52 @@ UdpSocket::~UdpSocket() {
     }
 }
 
-bool UdpSocket::connectTo(const std::string& host, int port, std::string& error) {
+namespace {
+
+// A non-blocking socket on the first of the host's addresses that `attach` (connect or bind)
+// takes, and that address's name; -1 with the reason otherwise ("cannot reach 10.0.0.1:49000:
+// ...", the failure's words first).
+int openOnAddress(const std::string& host, int port, bool passive,
+                  int (*attach)(int, const sockaddr*, socklen_t), const std::string& failure,
+                  std::string& name, std::string& error) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_DGRAM;
+    hints.ai_flags = passive ? AI_PASSIVE : 0;
     addrinfo* found = nullptr;
     const std::string service = std::to_string(port);
     if (int status = getaddrinfo(host.c_str(), service.c_str(), &hints, &found); status != 0) {
         error = "cannot find " + host + ": " + gai_strerror(status);
-        return false;
+        return -1;
     }
     error = "no address for " + host;
-    for (addrinfo* address = found; address; address = address->ai_next) {
+    int fd = -1;
+    for (addrinfo* address = found; address && fd < 0; address = address->ai_next) {
         int candidate = openNonBlocking(address->ai_family);
         if (candidate < 0) {
             error = std::string("cannot open a UDP socket: ") + std::strerror(errno);
-            continue;
-        }
-        if (connect(candidate, address->ai_addr, address->ai_addrlen) != 0) {
-            error = "cannot reach " + describe(address->ai_addr) + ": " + std::strerror(errno);
+        } else if (attach(candidate, address->ai_addr, address->ai_addrlen) != 0) {
+            error = failure + describe(address->ai_addr) + ": " + std::strerror(errno);
             close(candidate);
-            continue;
+        } else {
+            fd = candidate;
+            name = describe(address->ai_addr);
         }
-        fd = candidate;
-        peerName = describe(address->ai_addr);
-        break;
     }
     freeaddrinfo(found);
+    return fd;
+}
+
+} // namespace
+
+bool UdpSocket::connectTo(const std::string& host, int port, std::string& error) {
+    fd = openOnAddress(host, port, false, ::connect, "cannot reach ", peerName, error);
     return fd >= 0;
 }
 
 bool UdpSocket::listenOn(const std::string& host, int port, std::string& error) {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_DGRAM;
-    hints.ai_flags = AI_PASSIVE;
-    addrinfo* found = nullptr;
-    const std::string service = std::to_string(port);
-    if (int status = getaddrinfo(host.c_str(), service.c_str(), &hints, &found); status != 0) {
-        error = "cannot find " + host + ": " + gai_strerror(status);
-        return false;
-    }
-    error = "no address for " + host;
-    for (addrinfo* address = found; address; address = address->ai_next) {
-        int candidate = openNonBlocking(address->ai_family);
-        if (candidate < 0) {
-            error = std::string("cannot open a UDP socket: ") + std::strerror(errno);
-            continue;
-        }
-        if (bind(candidate, address->ai_addr, address->ai_addrlen) != 0) {
-            error =
-                "cannot listen on UDP " + describe(address->ai_addr) + ": " + std::strerror(errno);
-            close(candidate);
-            continue;
-        }
-        fd = candidate;
-        break;
-    }
-    freeaddrinfo(found);
+    std::string local;
+    fd = openOnAddress(host, port, true, ::bind, "cannot listen on UDP ", local, error);
     return fd >= 0;
 }
 
