@@ -10,10 +10,10 @@
 //              read back from the X server every millisecond
 // Targets: an idle window under 5 % of a core, a fed one under 15 %.
 //
-//   live_window_bench [--sim LUMORA-SIM] [--seconds N] [--trials N] [--fields N]
+//   live_window_bench [--sim LUMORA-SIM] [--seconds N] [--trials N] [--fields N] [--fps N]
 //
 // --fields: the number of fields in FlightGear's lines the previewer takes (32; 30 before the
-// protocol had NAV1's signal flags).
+// protocol had NAV1's signal flags). --fps: passed to lumora-sim, the window's frame cap.
 #include "sim/tests/process.h"
 #include "sim/tests/responder.h"
 
@@ -44,6 +44,7 @@ struct Settings {
     double seconds = 20;
     int trials = 30;
     int fields = 32;
+    std::string fps; // lumora-sim's own unless given
 };
 
 // The process's user and system time so far, in seconds.
@@ -112,6 +113,9 @@ public:
         : settings(settings), feed(feed) {
         std::vector<std::string> arguments = {settings.sim,      "--window", "--xplane",
                                               LUMORA_SIM_XPLANE, "--start",  "12"};
+        if (!settings.fps.empty()) {
+            arguments.insert(arguments.end(), {"--fps", settings.fps});
+        }
         if (feed == Feed::Simulator) {
             arguments.insert(arguments.end(),
                              {"--connect", "127.0.0.1:" + std::to_string(simulator.port())});
@@ -255,11 +259,14 @@ int main(int argc, char** argv) {
             settings.trials = std::stoi(argv[i + 1]);
         } else if (option == "--fields") {
             settings.fields = std::stoi(argv[i + 1]);
+        } else if (option == "--fps") {
+            settings.fps = argv[i + 1];
         } else {
             std::fprintf(stderr, "live_window_bench: unknown option %s\n", option.c_str());
             return 1;
         }
     }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::string xvfb = sim::test::findOnPath("Xvfb");
     if (xvfb.empty()) {
         std::fprintf(stderr, "live_window_bench: needs Xvfb\n");

@@ -194,8 +194,8 @@ void Flight::drawFrame() {
     drawWindows();
 }
 
-void Flight::drawScene() {
-    scene.draw(profile.screenWidth, profile.screenHeight, night());
+void Flight::drawScene(const PixelRect* part) {
+    scene.draw(profile.screenWidth, profile.screenHeight, night(), part);
 }
 
 void Flight::drawWindows() {

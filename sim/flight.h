@@ -51,7 +51,8 @@ public:
     void advanceTo(double time);
     // The scene, then the plug-in's windows over it: one frame.
     void drawFrame();
-    void drawScene();
+    // The scene over the whole screen, or only within `part`.
+    void drawScene(const PixelRect* part = nullptr);
     void drawWindows();
     void stop();
     // The run can go no further (its display is gone): removes what it made on disk, touching

@@ -120,7 +120,8 @@ Pictures (headless, the default):
   --sheet FILE         write the contact sheet of the profile's marks here
   --frames DIR         also write the flight's frames, for an animation
   --frames-fps N       frames per second written by --frames, 0.1 to 1000 (default 10)
-  --fps N              simulated frames per second, 1 to 1000 (default 30)
+  --fps N              simulated frames per second, 1 to 1000 (default 30); in a window, the
+                       most frames a second it draws (default 15)
 Other modes:
   --window             show the flight in a window; keys run the plug-in's commands
   --start SECONDS      window: begin the profile here, 0 to 3600 (10 skips the splash)
@@ -210,6 +211,7 @@ bool parseOptions(int argc, char** argv, Options& options, bool& help) {
             ok = number(options.framesFps, 0.1, highestFps);
         } else if (option == "--fps") {
             ok = number(options.fps, 1, highestFps);
+            options.windowFps = options.fps;
         } else if (option == "--crop") {
             std::string crop;
             ok = value(crop);

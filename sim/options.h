@@ -22,6 +22,7 @@ struct Options {
     std::vector<double> moments;
     Crop crop = Crop::Screen;
     double fps = 30;
+    double windowFps = 15; // window mode: the most frames a second it draws (--fps)
     double framesFps = 10;
     double start = 0; // window mode: the profile time to begin at
     double speed = 1; // window mode: profile seconds per second

@@ -3,6 +3,7 @@
 #include "sim/flightgear_feed.h"
 #include "sim/frame_pacing.h"
 #include "sim/modes.h"
+#include "sim/redraw_region.h"
 #include "sim/rref_feed.h"
 #include "sim/stop_signals.h"
 
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <utility>
 
@@ -55,7 +57,8 @@ struct WindowState {
     double cursorY = 0;
     bool paused = false;
     bool quit = false;
-    bool changed = false;       // a key, the mouse or an uncovered window: draw again
+    bool changed = false;       // a key or the mouse: draw again
+    bool uncovered = false;     // the X server lost what the window showed: draw it whole
     bool geometryAsked = false; // I was pressed: answer once the frame after it is on screen
     HeldKey held[GLFW_KEY_LAST + 1];
 };
@@ -137,10 +140,10 @@ void onCursor(GLFWwindow* window, double cx, double cy) {
 }
 
 void onRefresh(GLFWwindow* window) {
-    state(window)->changed = true;
+    state(window)->uncovered = true;
 }
 
-// Waits until the X server has put the frame just swapped on the screen, so that whoever is told
+// Waits until the X server has put the frame just drawn on the screen, so that whoever is told
 // the frame's state next (a screenshot after I) sees that frame and not the one before.
 void waitUntilShown() {
     glFinish();
@@ -236,10 +239,18 @@ int runWindow(const Options& options, const Profile& profile) {
                      reason ? reason : "no display");
         return exitEnvironment;
     }
+    // A second screen beside the simulator leaves the processor to it: Mesa's software renderer
+    // draws the window on one thread of its own unless told otherwise.
+    setenv("LP_NUM_THREADS", "1", 0);
     XSetIOErrorHandler(onDisplayLost);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+    // The plug-in draws without depth or stencil. One buffer: what a frame leaves stays for the
+    // next to draw over (a back buffer holds nothing defined after a swap).
+    glfwWindowHint(GLFW_DEPTH_BITS, 0);
+    glfwWindowHint(GLFW_STENCIL_BITS, 0);
+    glfwWindowHint(GLFW_DOUBLEBUFFER, GLFW_FALSE);
     // The plug-in reads the screen size once, at start-up: the window keeps it.
     GLFWwindow* window =
         glfwCreateWindow(profile.screenWidth, profile.screenHeight, "lumora-sim", nullptr, nullptr);
@@ -252,7 +263,6 @@ int runWindow(const Options& options, const Profile& profile) {
     }
     glfwSetWindowPos(window, 0, 0);
     glfwMakeContextCurrent(window);
-    glfwSwapInterval(1);
 
     WindowState windowState;
     windowState.height = profile.screenHeight;
@@ -288,7 +298,9 @@ int runWindow(const Options& options, const Profile& profile) {
             }
             using Clock = std::chrono::steady_clock;
             displayLoss = {live.get(), &flight, {}};
-            FramePacer pacer(options.fps);
+            FramePacer pacer(options.windowFps);
+            RedrawRegion region;
+            bool lastNight = flight.night();
             double time = options.start;
             auto last = Clock::now();
             bool ready = false;
@@ -306,17 +318,24 @@ int runWindow(const Options& options, const Profile& profile) {
                         pacer.changed();
                     }
                     showStatus(window, *live, liveStatus);
-                } else if (!windowState.paused) {
-                    pacer.changed(); // the profile plays on
                 }
-                // The plug-in times its splash, ten seconds, from its first frame.
-                if (!windowState.paused && time <= splashSeconds + 0.5) {
+                // The plug-in times its splash, ten seconds, from its first frame; a profile's
+                // flight moves on every frame.
+                bool splash = time <= splashSeconds + 0.5;
+                if (!windowState.paused && (splash || !live)) {
                     pacer.changed();
                 }
                 if (pacer.frameDue(now)) {
                     flight.advanceTo(time);
-                    flight.drawFrame();
-                    glfwSwapBuffers(window);
+                    // The whole screen while the splash may show, when the scene changes and
+                    // when the X server lost the window's pixels.
+                    bool whole = splash || flight.night() != lastNight ||
+                                 std::exchange(windowState.uncovered, false);
+                    lastNight = flight.night();
+                    std::optional<PixelRect> part = region.next(flight.panelGeometry(), whole);
+                    flight.drawScene(part ? &*part : nullptr);
+                    flight.drawWindows();
+                    glFlush();
                     pacer.drew(now);
                     if (answerGeometry) {
                         answerGeometry = false;
@@ -345,7 +364,8 @@ int runWindow(const Options& options, const Profile& profile) {
                 // The key's state is drawn in the next frame; the answer waits for it.
                 answerGeometry = answerGeometry || windowState.geometryAsked;
                 windowState.geometryAsked = false;
-                if (std::exchange(windowState.changed, false) || answerGeometry) {
+                if (std::exchange(windowState.changed, false) || windowState.uncovered ||
+                    answerGeometry || (!windowState.paused && (splash || !live))) {
                     pacer.changed();
                 }
                 // Events Xlib has already read sit in its queue, where a wait cannot see them;
