@@ -5,7 +5,7 @@ set -euo pipefail
 
 core=(cmake ninja-build g++ pkg-config git libgtest-dev libgmock-dev libbenchmark-dev libgl-dev
       libgl1-mesa-dri libegl-dev libpng-dev libcairo2-dev libfontconfig-dev fonts-dejavu-core
-      libglfw3-dev libx11-dev libxrandr-dev imagemagick binutils)
+      libglfw3-dev libx11-dev libxrandr-dev imagemagick binutils zlib1g-dev)
 tools=(clang clang-format libclang-rt-14-dev libstb-dev xvfb xauth xdotool)
 flightgear=(flightgear xvfb xauth xdotool)
 windows=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 zip unzip wine wine64 wine32:i386)
