@@ -1,6 +1,7 @@
-// What a window frame must draw again. The window is single-buffered, so what the last frame
-// drew stays: a frame redraws the scene and the plug-in's window only where the plug-in's
-// window is and was, and the scene over the rest of the screen costs nothing.
+// What a window frame must draw again. The window's buffer keeps what the last frame drew (it
+// is never swapped: the part drawn is copied to the window), so a frame redraws the scene and the
+// plug-in's window only where the plug-in's window is and was, and the scene over the rest of the
+// screen costs nothing.
 #pragma once
 
 #include "host/sim_host.h"

@@ -6,11 +6,13 @@
 #include "sim/redraw_region.h"
 #include "sim/rref_feed.h"
 #include "sim/stop_signals.h"
+#include "sim/window_display.h"
 
 #include <GLFW/glfw3.h>
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3native.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -183,42 +185,6 @@ bool openLiveFeed(const Options& options, std::unique_ptr<LiveFeed>& feed, std::
     return true;
 }
 
-// What must still happen when the X display goes away under the window (the server ends, or
-// another client kills our connection or destroys the window): the simulator is told to stop
-// sending, and the temporary folder goes.
-struct DisplayLoss {
-    LiveFeed* live = nullptr;
-    Flight* flight = nullptr;
-    std::string windowError; // an X error on our requests: the window is gone
-};
-DisplayLoss displayLoss;
-
-// Xlib ends the process when this returns, so it does what the way out would have done first.
-int onDisplayLost(Display*) {
-    std::fprintf(stderr, "lumora-sim: lost the connection to the X display\n");
-    if (displayLoss.live) {
-        displayLoss.live->unsubscribe();
-    }
-    if (displayLoss.flight) {
-        displayLoss.flight->abandon();
-    }
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(exitEnvironment);
-}
-
-// An error on one of our requests (the window destroyed by another client, say): the loop ends
-// and leaves the usual way.
-int onXError(Display* display, XErrorEvent* event) {
-    if (displayLoss.windowError.empty()) {
-        char text[160] = "?";
-        XGetErrorText(display, event->error_code, text, sizeof text);
-        displayLoss.windowError = std::string(text) + ", request " +
-                                  std::to_string(static_cast<int>(event->request_code));
-    }
-    return 0;
-}
-
 void showStatus(GLFWwindow* window, const LiveFeed& feed, std::string& shown) {
     std::string status = feed.status();
     if (status != shown) {
@@ -240,17 +206,16 @@ int runWindow(const Options& options, const Profile& profile) {
         return exitEnvironment;
     }
     // A second screen beside the simulator leaves the processor to it: Mesa's software renderer
-    // draws the window on one thread of its own unless told otherwise.
-    setenv("LP_NUM_THREADS", "1", 0);
-    XSetIOErrorHandler(onDisplayLost);
+    // draws the window on two threads of its own unless told otherwise (one more adds a fifth to
+    // the time each frame takes; a thread for each processor, a third to the processor time).
+    setenv("LP_NUM_THREADS", "2", 0);
+    watchDisplay(nullptr, nullptr);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
-    // The plug-in draws without depth or stencil. One buffer: what a frame leaves stays for the
-    // next to draw over (a back buffer holds nothing defined after a swap).
+    // The plug-in draws without depth or stencil.
     glfwWindowHint(GLFW_DEPTH_BITS, 0);
     glfwWindowHint(GLFW_STENCIL_BITS, 0);
-    glfwWindowHint(GLFW_DOUBLEBUFFER, GLFW_FALSE);
     // The plug-in reads the screen size once, at start-up: the window keeps it.
     GLFWwindow* window =
         glfwCreateWindow(profile.screenWidth, profile.screenHeight, "lumora-sim", nullptr, nullptr);
@@ -272,8 +237,6 @@ int runWindow(const Options& options, const Profile& profile) {
     glfwSetCursorPosCallback(window, onCursor);
     glfwSetWindowRefreshCallback(window, onRefresh);
     Display* display = glfwGetX11Display();
-    // Set once GLFW has made the window and its context: it puts the default back after its own.
-    XSetErrorHandler(onXError);
 
     int status = exitDone;
     {
@@ -297,16 +260,17 @@ int runWindow(const Options& options, const Profile& profile) {
                 flight.drawFrame();
             }
             using Clock = std::chrono::steady_clock;
-            displayLoss = {live.get(), &flight, {}};
+            watchDisplay(live.get(), &flight);
             FramePacer pacer(options.windowFps);
             RedrawRegion region;
+            Presenter presenter(window);
             bool lastNight = flight.night();
             double time = options.start;
             auto last = Clock::now();
             bool ready = false;
             bool answerGeometry = false;
             while (!glfwWindowShouldClose(window) && !windowState.quit && stopSignal() == 0 &&
-                   displayLoss.windowError.empty()) {
+                   windowError().empty()) {
                 auto now = Clock::now();
                 if (!windowState.paused) {
                     time += std::chrono::duration<double>(now - last).count() * options.speed;
@@ -330,12 +294,13 @@ int runWindow(const Options& options, const Profile& profile) {
                     // The whole screen while the splash may show, when the scene changes and
                     // when the X server lost the window's pixels.
                     bool whole = splash || flight.night() != lastNight ||
-                                 std::exchange(windowState.uncovered, false);
+                                 std::exchange(windowState.uncovered, false) ||
+                                 !presenter.keepsFrames();
                     lastNight = flight.night();
                     std::optional<PixelRect> part = region.next(flight.panelGeometry(), whole);
                     flight.drawScene(part ? &*part : nullptr);
                     flight.drawWindows();
-                    glFlush();
+                    presenter.show(part, profile.screenWidth, profile.screenHeight);
                     pacer.drew(now);
                     if (answerGeometry) {
                         answerGeometry = false;
@@ -374,9 +339,10 @@ int runWindow(const Options& options, const Profile& profile) {
                     pacer.wait(ConnectionNumber(display), live ? live->descriptor() : -1);
                 }
             }
-            if (std::string error = std::exchange(displayLoss, {}).windowError; !error.empty()) {
+            stopWatchingDisplay();
+            if (!windowError().empty()) {
                 std::fprintf(stderr, "lumora-sim: the window is gone (X error: %s)\n",
-                             error.c_str());
+                             windowError().c_str());
                 status = exitEnvironment;
             }
             printPanelGeometry(flight);
