@@ -11,7 +11,7 @@ set -euo pipefail
 
 core=(cmake ninja-build g++ pkg-config git libgtest-dev libgmock-dev libgl-dev libegl-dev
       libgl1-mesa-dri libegl-mesa0 libglx-mesa0 libpng-dev libcairo2-dev libfontconfig-dev
-      fonts-dejavu-core libglfw3-dev libx11-dev libxrandr-dev imagemagick binutils)
+      fonts-dejavu-core libglfw3-dev libx11-dev libxrandr-dev imagemagick binutils zlib1g-dev)
 tools=(clang clang-format libclang-rt-14-dev llvm libbenchmark-dev libstb-dev xvfb xauth xdotool
        python3)
 flightgear=(flightgear xvfb xauth xdotool)

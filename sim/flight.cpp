@@ -60,10 +60,15 @@ bool AlertStandIn::install(std::string& error) {
 }
 
 AlertStandIn::~AlertStandIn() {
+    remove();
+}
+
+void AlertStandIn::remove() {
     if (!folder.empty()) {
         setenv("PATH", oldPath.c_str(), 1);
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
+        folder.clear();
     }
 }
 
@@ -201,8 +206,8 @@ void Flight::drawFrame() {
     drawWindows();
 }
 
-void Flight::drawScene() {
-    scene.draw(profile.screenWidth, profile.screenHeight, night());
+void Flight::drawScene(const PixelRect* part) {
+    scene.draw(profile.screenWidth, profile.screenHeight, night(), part);
 }
 
 void Flight::drawWindows() {

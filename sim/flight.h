@@ -27,6 +27,8 @@ public:
     AlertStandIn& operator=(const AlertStandIn&) = delete;
     ~AlertStandIn();
     bool install(std::string& error);
+    // Puts PATH back and removes the folder now.
+    void remove();
 
 private:
     std::string folder;
@@ -49,9 +51,13 @@ public:
     void advanceTo(double time);
     // The scene, then the plug-in's windows over it: one frame.
     void drawFrame();
-    void drawScene();
+    // The scene over the whole screen, or only within `part`.
+    void drawScene(const PixelRect* part = nullptr);
     void drawWindows();
     void stop();
+    // The run can go no further (its display is gone): removes what it made on disk, touching
+    // neither OpenGL nor the module.
+    void abandon() { alerts.remove(); }
 
     const Profile& flightProfile() const { return profile; }
     bool night() const;

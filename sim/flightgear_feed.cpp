@@ -2,6 +2,7 @@
 
 #include "sim/flightgear_protocol.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace sim {
@@ -20,33 +21,82 @@ LiveValue targetOf(std::string_view name) {
     return target;
 }
 
-std::string adviceFor(int port) {
+std::string where(int port) {
+    return "FlightGear on UDP port " + std::to_string(port);
+}
+
+// FlightGear sends to the address we listen on; on every address, to any of this computer's.
+std::string adviceFor(const std::string& host, int port) {
+    bool any = host == "0.0.0.0" || host == "::";
     return "is FlightGear sending here? start it with --data=sim/flightgear "
-           "--generic=socket,out,20,127.0.0.1," +
-           std::to_string(port) + ",udp,lumora";
+           "--generic=socket,out,20," +
+           (any ? std::string("THIS-COMPUTER") : host) + "," + std::to_string(port) + ",udp,lumora";
 }
 
 } // namespace
 
-FlightGearFeed::FlightGearFeed(int port, bool quiet)
-    : LiveFeed("FlightGear on UDP port " + std::to_string(port), adviceFor(port), quiet),
-      requestedPort(port) {
+FlightGearFeed::FlightGearFeed(std::string host, int port, std::string from, bool quiet)
+    : LiveFeed(where(port), adviceFor(host, port), quiet), host(std::move(host)),
+      requestedPort(port), from(std::move(from)) {
     for (const flightgear::ConvertedDataref& converted : flightgear::convertedDatarefs()) {
         targets.push_back(targetOf(converted.name));
     }
 }
 
 bool FlightGearFeed::open(LiveClock::time_point now, std::string& error) {
-    if (!socket.listenOn(requestedPort, error)) {
+    if (!from.empty()) {
+        if (!resolveHost(from, allowed, error)) {
+            return false;
+        }
+        std::vector<UdpAddress> listening;
+        std::string ignored;
+        bool loopbackOnly = resolveHost(host, listening, ignored) &&
+                            std::all_of(listening.begin(), listening.end(),
+                                        [](const UdpAddress& a) { return a.isLoopback(); });
+        bool elsewhere = std::any_of(allowed.begin(), allowed.end(),
+                                     [](const UdpAddress& a) { return !a.isLoopback(); });
+        if (loopbackOnly && elsewhere) {
+            error = "--from " + from + " is another computer, but " + host +
+                    " hears this computer only: listen on an address it can reach "
+                    "(--listen-flightgear 0.0.0.0:" +
+                    std::to_string(requestedPort) + ")";
+            return false;
+        }
+    }
+    if (!socket.listenOn(host, requestedPort, error)) {
         return false;
     }
     if (requestedPort == 0) {
-        describe("FlightGear on UDP port " + std::to_string(socket.port()),
-                 adviceFor(socket.port()));
+        describe(where(socket.port()), adviceFor(host, socket.port()));
     }
     begin(now);
-    say("lumora-sim: listening for FlightGear on UDP port " + std::to_string(socket.port()));
+    say("lumora-sim: listening for FlightGear on UDP port " + std::to_string(socket.port()) +
+        (host == "127.0.0.1" ? "" : " of " + host) + (from.empty() ? "" : ", from " + from));
     return true;
+}
+
+bool FlightGearFeed::takesFrom(const UdpAddress& candidate, LiveClock::time_point now) {
+    bool taken = false;
+    if (!from.empty()) {
+        taken = std::any_of(allowed.begin(), allowed.end(),
+                            [&](const UdpAddress& a) { return a.sameHost(candidate); });
+    } else {
+        // The sender of the lines on the panel, or anyone once it has gone quiet.
+        taken = !sender || *sender == candidate || quietFor(now);
+    }
+    if (!taken && !strangerNamed) {
+        strangerNamed = true;
+        say("lumora-sim: ignoring datagrams from " + candidate.text() + ": taking FlightGear's " +
+            (from.empty() ? "from " + sender->text() : "from " + from) + " only");
+    }
+    return taken;
+}
+
+void FlightGearFeed::heardFrom(const UdpAddress& candidate, LiveClock::time_point) {
+    if (!sender || !(*sender == candidate)) {
+        sender = candidate;
+        strangerNamed = false;
+    }
 }
 
 bool FlightGearFeed::applyDatagram(std::span<const uint8_t> bytes, LiveClock::time_point now) {
@@ -74,13 +124,12 @@ bool FlightGearFeed::applyDatagram(std::span<const uint8_t> bytes, LiveClock::ti
         noteRefused();
         return false;
     }
-    applyLiveValues(values);
-    noteApplied(now);
+    noteApplied(now, applyLiveValues(values));
     return true;
 }
 
 void FlightGearFeed::poll(LiveClock::time_point now) {
-    takeDatagrams(socket, now);
+    takeDatagrams(now);
 }
 
 } // namespace sim

@@ -19,7 +19,6 @@ void printUsage() {
 Turns a FlightGear recording made with sim/flightgear/Protocol/lumora.xml into a lumora-sim
 profile of the simulator's datarefs.
 
-  --rate N          rows a second of the continuous values (default 4)
   --from SECONDS    the recording's time that becomes the profile's 0 (default its first)
   --to SECONDS      leave out what the recording holds after this time
   --marks FILE      moments to name: lines of TIME,CAPTION in the recording's time
@@ -29,14 +28,10 @@ Exit status: 0 written; 1 a bad command line, recording or marks file; 2 a file 
 read or written.)");
 }
 
-bool parseNumber(std::string_view text, double lowest, double highest, double& value) {
+bool parseSeconds(std::string_view text, double& value) {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() && std::isfinite(value) &&
-           value >= lowest && value <= highest;
-}
-
-bool parseSeconds(std::string_view text, double& value) {
-    return parseNumber(text, 0, 1e6, value);
+           value >= 0 && value <= 1e6;
 }
 
 // A regular file's contents; a folder or a missing file cannot be read.
@@ -52,32 +47,6 @@ bool readFile(const std::string& path, std::string& text) {
     std::ostringstream content;
     content << in.rdbuf();
     text = content.str();
-    return true;
-}
-
-bool parseMarks(const std::string& text, const std::string& file,
-                std::vector<sim::flightgear::RecordingMark>& marks, std::string& error) {
-    std::istringstream lines(text);
-    std::string line;
-    int number = 0;
-    while (std::getline(lines, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        if (line.empty()) {
-            continue;
-        }
-        size_t comma = line.find(',');
-        sim::flightgear::RecordingMark mark;
-        if (comma == std::string::npos || comma + 1 == line.size() ||
-            !parseSeconds(std::string_view(line).substr(0, comma), mark.time)) {
-            error = file + ":" + std::to_string(number) + ": expected TIME,CAPTION";
-            return false;
-        }
-        mark.caption = line.substr(comma + 1);
-        marks.push_back(mark);
-    }
     return true;
 }
 
@@ -98,16 +67,12 @@ int main(int argc, char** argv) {
             printUsage();
             return 0;
         }
-        bool takesValue = argument == "--rate" || argument == "--from" || argument == "--to" ||
-                          argument == "--marks" || argument == "--header";
+        bool takesValue = argument == "--from" || argument == "--to" || argument == "--marks" ||
+                          argument == "--header";
         if (takesValue && i + 1 >= argc) {
             return fail(std::string(argument) + " needs a value", 1);
         }
-        if (argument == "--rate") {
-            if (!parseNumber(argv[++i], 0.001, 1000, options.rate)) {
-                return fail("--rate needs a number of rows a second from 0.001 to 1000", 1);
-            }
-        } else if (argument == "--from" || argument == "--to") {
+        if (argument == "--from" || argument == "--to") {
             double& value = argument == "--from" ? options.from : options.to;
             if (!parseSeconds(argv[++i], value)) {
                 return fail(std::string(argument) + " needs a number of seconds from 0 to 1000000",
@@ -127,16 +92,16 @@ int main(int argc, char** argv) {
         return fail("expected a recording and a profile to write (--help)", 1);
     }
     std::string recording;
-    if (!readFile(files[0], recording)) {
-        return fail("cannot read " + files[0] + " (not a readable file)", 2);
-    }
     std::string error;
+    if (!sim::flightgear::readRecording(files[0], recording, error)) {
+        return fail(error, 2);
+    }
     if (!marksPath.empty()) {
         std::string marks;
         if (!readFile(marksPath, marks)) {
             return fail("cannot read " + marksPath + " (not a readable file)", 2);
         }
-        if (!parseMarks(marks, marksPath, options.marks, error)) {
+        if (!sim::flightgear::parseMarks(marks, marksPath, options.marks, error)) {
             return fail(error, 1);
         }
     }

@@ -1,7 +1,7 @@
 // FlightGear's side of a flight: one line of our generic protocol (sim/flightgear/Protocol/
 // lumora.xml) turned into the simulator datarefs the panel reads, in the simulator's units.
 //
-// A line holds 30 comma-separated numbers, no spaces, ended by a newline (a carriage return
+// A line holds 32 comma-separated numbers, no spaces, ended by a newline (a carriage return
 // before it is accepted too). Booleans are 0 or 1; every other field is a finite decimal number.
 // In order:
 //
@@ -35,10 +35,12 @@
 //  28 /controls/lighting/instruments-norm                     0 to 1
 //  29 /sim/alarms/stall-warning                               boolean
 //  30 /limits/vne                                             knots
+//  31 /instrumentation/nav[0]/in-range                        boolean: NAV1 receives its station
+//  32 /instrumentation/nav[0]/gs-in-range                     boolean: and its glideslope
 //
 // for example (one line):
 //   61.250,64.802,712.35,283.904,412.50,280.000,7.912,-0.455,0.000,1,0,0,0.0124,-0.0310,100.000,
-//   89.970,1,-10.612,0.1532,-1.0000,1,3.240,2.950,1.000,1.000,1.000,29.970,0.000,0,158.0
+//   89.970,1,-10.612,0.1532,-1.0000,1,3.240,2.950,1.000,1.000,1.000,29.970,0.000,0,158.0,1,1
 #pragma once
 
 #include <array>
@@ -48,7 +50,7 @@
 
 namespace sim::flightgear {
 
-inline constexpr int fieldCount = 30;
+inline constexpr int fieldCount = 32;
 
 // The fields of a line in order, as lumora.xml names them.
 struct ProtocolField {
@@ -64,6 +66,12 @@ struct ConvertedDataref {
     std::string_view name; // an array element as name[i]
     bool integer;          // an int dataref: the value is a whole number
     bool heading;          // degrees from 0 to 360, turning through north
+    // A profile made from a recording keeps a float value within `tolerance` of every recorded
+    // one. A change between two samples faster than `fastest` a second is no motion of the
+    // aircraft or its instrument but a step (a reset, a knob set, a signal lost): it is kept as
+    // a jump at the recorded time. Whole numbers always step.
+    double tolerance = 0;
+    double fastest = 0;
 };
 inline constexpr int convertedCount = 32;
 std::span<const ConvertedDataref> convertedDatarefs();

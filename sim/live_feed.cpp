@@ -1,8 +1,10 @@
 #include "sim/live_feed.h"
 
 #include "host/sim_host.h"
+#include "sim/number_ranges.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 
@@ -10,21 +12,40 @@ namespace sim {
 
 bool fitsDataref(const simhost::SimulatorDataref& dataref, double value) {
     if (dataref.type != simhost::DatarefType::Int) {
-        return true;
+        return !beyondFloat(value);
     }
-    return std::isfinite(value) && value == std::trunc(value) && value >= -2147483648.0 &&
-           value <= 2147483647.0;
+    return isWholeNumber(value) && fitsInt(value);
 }
 
-void applyLiveValues(std::span<const LiveValue> values) {
+namespace {
+
+// What the host holds for the value's dataref (or element), bit for bit.
+uint64_t heldBits(const LiveValue& live) {
+    const std::string name(live.dataref->name);
+    if (live.dataref->type == simhost::DatarefType::Int) {
+        return static_cast<uint32_t>(simhost::getInt(name));
+    }
+    float held = live.element < 0
+                     ? simhost::getFloat(name)
+                     : simhost::getFloatArray(name).at(static_cast<size_t>(live.element));
+    return std::bit_cast<uint32_t>(held);
+}
+
+} // namespace
+
+bool applyLiveValues(std::span<const LiveValue> values) {
+    bool changed = false;
     for (const LiveValue& live : values) {
         const std::string name(live.dataref->name);
+        uint64_t before = heldBits(live);
         if (live.element < 0) {
             simhost::setDataref(name, live.value);
         } else {
             simhost::setDatarefElement(name, static_cast<size_t>(live.element), live.value);
         }
+        changed = changed || heldBits(live) != before;
     }
+    return changed;
 }
 
 LiveFeed::LiveFeed(std::string source, std::string advice, bool quiet)
@@ -37,24 +58,28 @@ std::string LiveFeed::status() const {
     return everHeard ? "live from " + source : "waiting for " + source;
 }
 
-void LiveFeed::takeDatagrams(UdpSocket& socket, LiveClock::time_point now) {
+void LiveFeed::takeDatagrams(LiveClock::time_point now) {
     std::array<uint8_t, 4096> buffer;
     for (int taken = 0; taken < datagramsPerFrame; ++taken) {
-        std::optional<size_t> size = socket.receive(buffer);
+        UdpAddress sender;
+        std::optional<size_t> size = socket.receive(buffer, &sender);
         if (!size) {
             break;
         }
-        if (*size > buffer.size()) {
-            noteRefused(); // longer than any answer or line: cut off
+        if (*size > buffer.size() || !takesFrom(sender, now)) {
+            noteRefused(); // longer than any answer or line (cut off), or from a stranger
             continue;
         }
-        applyDatagram(std::span(buffer).first(*size), now);
+        if (applyDatagram(std::span(buffer).first(*size), now)) {
+            heardFrom(sender, now);
+        }
     }
     checkSilence(now);
 }
 
-void LiveFeed::noteApplied(LiveClock::time_point now) {
+void LiveFeed::noteApplied(LiveClock::time_point now, bool changedValues) {
     ++applied;
+    valuesChanged = valuesChanged || changedValues;
     lastHeard = now;
     if (!everHeard || silent) {
         say("lumora-sim: receiving from " + source);

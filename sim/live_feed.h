@@ -9,6 +9,7 @@
 #include <chrono>
 #include <span>
 #include <string>
+#include <utility>
 
 namespace sim {
 
@@ -27,10 +28,12 @@ struct LiveValue {
 };
 
 // The value as its dataref's type holds it: false for an int dataref given a value that is not
-// a whole number in an int's range (infinite, not a number, 2.5, 1e10).
+// a whole number in an int's range (infinite, not a number, 2.5, 1e10), and for a float dataref
+// given a finite value beyond a float's (1e39).
 bool fitsDataref(const simhost::SimulatorDataref& dataref, double value);
-// Sets each value's dataref (or element) in the host, converted to its type.
-void applyLiveValues(std::span<const LiveValue> values);
+// Sets each value's dataref (or element) in the host, converted to its type; true when one of
+// them changed what the dataref held.
+bool applyLiveValues(std::span<const LiveValue> values);
 
 class LiveFeed {
 public:
@@ -43,6 +46,16 @@ public:
     virtual void poll(LiveClock::time_point now) = 0;
     // Applies one datagram, whole or not at all; false when it was refused.
     virtual bool applyDatagram(std::span<const uint8_t> datagram, LiveClock::time_point now) = 0;
+    // Tells the other side the stream is no longer wanted, if it needs telling.
+    virtual void unsubscribe() {}
+    // Whether a datagram from this sender may be applied now, and what follows one that was.
+    virtual bool takesFrom(const UdpAddress&, LiveClock::time_point) { return true; }
+    virtual void heardFrom(const UdpAddress&, LiveClock::time_point) {}
+
+    // True when a datagram applied since the last call changed a value the panel reads.
+    bool takeValueChanges() { return std::exchange(valuesChanged, false); }
+    // The socket, for waiting on: readable when a datagram has arrived.
+    int descriptor() const { return socket.descriptor(); }
 
     // For the window's title: where the values come from, and whether they still come.
     std::string status() const;
@@ -50,9 +63,10 @@ public:
     int datagramsRefused() const { return refused; }
 
 protected:
+    UdpSocket socket;
     // Applies the datagrams waiting on the socket, at most datagramsPerFrame of them, then says
     // whether the stream went silent.
-    void takeDatagrams(UdpSocket& socket, LiveClock::time_point now);
+    void takeDatagrams(LiveClock::time_point now);
     // Where the values come from, once that is known.
     void describe(std::string newSource, std::string newAdvice) {
         source = std::move(newSource);
@@ -61,10 +75,14 @@ protected:
     // The stream is awaited from now on.
     void begin(LiveClock::time_point now) { started = now; }
     // Counts a good datagram (saying so when the stream starts or comes back) or a refused one.
-    void noteApplied(LiveClock::time_point now);
+    void noteApplied(LiveClock::time_point now, bool changedValues);
     void noteRefused() { ++refused; }
     // Says once when nothing good came for liveSilence; true while silent.
     bool checkSilence(LiveClock::time_point now);
+    // Nothing good for liveSilence (or ever).
+    bool quietFor(LiveClock::time_point now) const {
+        return !everHeard || now - lastHeard >= liveSilence;
+    }
     void say(const std::string& line) const;
 
 private:
@@ -73,6 +91,7 @@ private:
     bool quiet;
     bool silent = false;
     bool everHeard = false;
+    bool valuesChanged = false;
     LiveClock::time_point started{};
     LiveClock::time_point lastHeard{};
     int applied = 0;

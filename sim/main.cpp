@@ -4,6 +4,7 @@
 #include "sim/modes.h"
 #include "sim/stop_signals.h"
 
+#include <charconv>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -112,9 +113,11 @@ int runLumoraSim(int argc, char** argv) {
     switch (options.mode) {
     case Mode::Check:
         if (!options.quiet) {
-            std::printf("%s: %zu tracks, %zu events, %zu marks, %.3g s\n", profile.file.c_str(),
-                        profile.tracks.size(), profile.events.size(), profile.marks.size(),
-                        profile.endTime);
+            // The length as the profile would write it: 1257.5, not 1.26e+03.
+            char length[32];
+            *std::to_chars(length, length + sizeof length - 1, profile.endTime).ptr = '\0';
+            std::printf("%s: %zu tracks, %zu events, %zu marks, %s s\n", profile.file.c_str(),
+                        profile.tracks.size(), profile.events.size(), profile.marks.size(), length);
         }
         return exitDone;
     case Mode::Window:

@@ -35,15 +35,12 @@ bool parsePort(const std::string& text, int lowest, int& port) {
     return true;
 }
 
-// HOST, HOST:PORT, or [IPV6]:PORT, as --connect takes it.
-bool parseAddress(const std::string& text, Options& options) {
-    std::string host = text;
-    std::optional<std::string> port;
+// HOST, HOST:PORT, [IPV6] or [IPV6]:PORT; false when malformed.
+bool splitAddress(const std::string& text, std::string& host, std::optional<std::string>& port) {
+    host = text;
     if (text.front() == '[') {
         size_t close = text.find(']');
         if (close == std::string::npos || (close + 1 < text.size() && text[close + 1] != ':')) {
-            std::fprintf(stderr, "lumora-sim: --connect takes HOST[:PORT], not %s\n",
-                         quotedExcerpt(text).c_str());
             return false;
         }
         host = text.substr(1, close - 1);
@@ -55,14 +52,52 @@ bool parseAddress(const std::string& text, Options& options) {
         host = text.substr(0, colon);
         port = text.substr(colon + 1);
     }
-    if (host.empty()) {
+    return !host.empty();
+}
+
+// HOST, HOST:PORT, or [IPV6]:PORT, as --connect takes it.
+bool parseAddress(const std::string& text, Options& options) {
+    std::optional<std::string> port;
+    if (!splitAddress(text, options.liveHost, port)) {
         std::fprintf(stderr, "lumora-sim: --connect takes HOST[:PORT], not %s\n",
                      quotedExcerpt(text).c_str());
         return false;
     }
-    options.liveHost = host;
     options.livePort = rref::defaultPort;
     return !port || parsePort(*port, 1, options.livePort);
+}
+
+// PORT, ADDRESS:PORT or [IPV6]:PORT, as --listen-flightgear takes it: the loopback unless an
+// address is given.
+bool parseListenAddress(const std::string& text, Options& options) {
+    options.liveHost = "127.0.0.1";
+    if (text.find(':') == std::string::npos && text.front() != '[') {
+        return parsePort(text, 0, options.livePort);
+    }
+    std::optional<std::string> port;
+    if (!splitAddress(text, options.liveHost, port) || !port) {
+        std::fprintf(stderr, "lumora-sim: --listen-flightgear takes [ADDRESS:]PORT, not %s\n",
+                     quotedExcerpt(text).c_str());
+        return false;
+    }
+    return parsePort(*port, 0, options.livePort);
+}
+
+// The option that chose the mode, or the live source, when one did: a second one contradicts it.
+bool noContradiction(std::string_view& chosen, std::string_view option) {
+    if (!chosen.empty() && chosen != option) {
+        std::fprintf(stderr, "lumora-sim: %.*s and %.*s contradict: give one of them\n",
+                     static_cast<int>(chosen.size()), chosen.data(),
+                     static_cast<int>(option.size()), option.data());
+        return false;
+    }
+    if (chosen == option && (option == "--connect" || option == "--listen-flightgear")) {
+        std::fprintf(stderr, "lumora-sim: %.*s is given twice: the panel shows one live source\n",
+                     static_cast<int>(option.size()), option.data());
+        return false;
+    }
+    chosen = option;
+    return true;
 }
 
 } // namespace
@@ -85,9 +120,10 @@ Pictures (headless, the default):
   --sheet FILE         write the contact sheet of the profile's marks here
   --frames DIR         also write the flight's frames, for an animation
   --frames-fps N       frames per second written by --frames, 0.1 to 1000 (default 10)
-  --fps N              simulated frames per second, 1 to 1000 (default 30)
-                       The plug-in draws every frame; only those a picture keeps are rasterised,
-                       and the run ends with its last picture (with --frames, the flight's end).
+  --fps N              simulated frames per second, 1 to 1000 (default 30): the plug-in draws
+                       every one, only those a picture keeps are rasterised, and the run ends
+                       with its last picture (with --frames, at the flight's end); in a window,
+                       the most frames a second it draws (default 15)
 Other modes:
   --window             show the flight in a window; keys run the plug-in's commands
   --start SECONDS      window: begin the profile here, 0 to 3600 (10 skips the splash)
@@ -95,9 +131,12 @@ Other modes:
   --connect HOST[:PORT]
                        window: the panel live from a running simulator's datarefs over UDP
                        (its port, 49000 unless given)
-  --listen-flightgear PORT
+  --listen-flightgear [ADDRESS:]PORT
                        window: the panel live from FlightGear's generic protocol on this UDP
-                       port (0: any free one, printed)
+                       port (0: any free one, printed) of this computer's loopback, 127.0.0.1,
+                       unless an address is given (0.0.0.0: every address)
+  --from HOST          with --listen-flightgear: take lines from this host only (otherwise
+                       from the first sender heard)
   --bench [FRAMES]     headless frames per second of each panel, 1 to 1000000 (default 300)
   --check              only read the profile and report its problems
   --print-profile      print the default flight's profile
@@ -120,6 +159,8 @@ The profile format is described in sim/README.md.)");
 
 bool parseOptions(int argc, char** argv, Options& options, bool& help) {
     help = false;
+    std::string_view modeOption;
+    std::string_view liveOption;
     for (int i = 1; i < argc; ++i) {
         std::string_view option = argv[i];
         auto value = [&](std::string& target) {
@@ -173,6 +214,7 @@ bool parseOptions(int argc, char** argv, Options& options, bool& help) {
             ok = number(options.framesFps, 0.1, highestFps);
         } else if (option == "--fps") {
             ok = number(options.fps, 1, highestFps);
+            options.windowFps = options.fps;
         } else if (option == "--crop") {
             std::string crop;
             ok = value(crop);
@@ -183,6 +225,7 @@ bool parseOptions(int argc, char** argv, Options& options, bool& help) {
             }
             options.crop = crop == "panel" ? Crop::Panel : Crop::Screen;
         } else if (option == "--window") {
+            ok = noContradiction(modeOption, option);
             options.mode = Mode::Window;
         } else if (option == "--start") {
             ok = number(options.start, 0, longestFlight);
@@ -190,13 +233,18 @@ bool parseOptions(int argc, char** argv, Options& options, bool& help) {
             ok = number(options.speed, 0.01, 100);
         } else if (option == "--connect") {
             std::string address;
-            ok = value(address) && parseAddress(address, options);
+            ok = noContradiction(liveOption, option) && value(address) &&
+                 parseAddress(address, options);
             options.live = Live::Simulator;
         } else if (option == "--listen-flightgear") {
-            std::string port;
-            ok = value(port) && parsePort(port, 0, options.livePort);
+            std::string address;
+            ok = noContradiction(liveOption, option) && value(address) &&
+                 parseListenAddress(address, options);
             options.live = Live::FlightGear;
+        } else if (option == "--from") {
+            ok = value(options.liveFrom);
         } else if (option == "--bench") {
+            ok = noContradiction(modeOption, option);
             options.mode = Mode::Bench;
             double frames = 0;
             if (i + 1 < argc && parseDouble(argv[i + 1], frames)) {
@@ -211,8 +259,10 @@ bool parseOptions(int argc, char** argv, Options& options, bool& help) {
                 options.benchFrames = static_cast<int>(frames);
             }
         } else if (option == "--check") {
+            ok = noContradiction(modeOption, option);
             options.mode = Mode::Check;
         } else if (option == "--print-profile") {
+            ok = noContradiction(modeOption, option);
             options.mode = Mode::PrintProfile;
         } else if (option == "--module") {
             ok = value(options.modulePath);
@@ -243,6 +293,10 @@ bool parseOptions(int argc, char** argv, Options& options, bool& help) {
                          live);
             return false;
         }
+    }
+    if (!options.liveFrom.empty() && options.live != Live::FlightGear) {
+        std::fprintf(stderr, "lumora-sim: --from names the sender for --listen-flightgear\n");
+        return false;
     }
     if (!options.outFile.empty() && options.moments.size() != 1) {
         std::fprintf(stderr, "lumora-sim: --out names the picture of exactly one --at\n");

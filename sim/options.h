@@ -22,13 +22,15 @@ struct Options {
     std::vector<double> moments;
     Crop crop = Crop::Screen;
     double fps = 30;
+    double windowFps = 15; // window mode: the most frames a second it draws (--fps)
     double framesFps = 10;
     double start = 0; // window mode: the profile time to begin at
     double speed = 1; // window mode: profile seconds per second
     int benchFrames = 300;
     Live live = Live::None; // window mode: values streamed from a running simulator
-    std::string liveHost;   // --connect: the simulator's address
+    std::string liveHost;   // --connect: the simulator's address; --listen-flightgear: ours
     int livePort = 0;       // --connect: its port; --listen-flightgear: ours (0: any free one)
+    std::string liveFrom;   // --listen-flightgear: the only sender taken (empty: the first)
     bool verbose = false;
     bool quiet = false;
 };

@@ -1,6 +1,7 @@
 #include "sim/profile.h"
 
 #include "sim/excerpt.h"
+#include "sim/number_ranges.h"
 
 #include <algorithm>
 #include <charconv>
@@ -63,15 +64,6 @@ std::optional<double> parseNumber(std::string_view text) {
         return std::nullopt;
     }
     return value;
-}
-
-bool isWholeNumber(double value) {
-    return std::isfinite(value) && value == std::trunc(value);
-}
-
-// An int holds -2147483648 to 2147483647.
-bool fitsInt(double value) {
-    return value >= -2147483648.0 && value <= 2147483647.0;
 }
 
 const char* const intRange = "from -2147483648 to 2147483647";
@@ -342,8 +334,7 @@ private:
                                        intRange + "; found " + excerpt(field.text));
                 return;
             }
-            if (track.type != DatarefType::Int && std::isfinite(*value) &&
-                std::fabs(*value) > std::numeric_limits<float>::max()) {
+            if (track.type != DatarefType::Int && beyondFloat(*value)) {
                 fail(field.column,
                      excerpt(field.text) + " is beyond a float's range; write inf for infinity");
                 return;

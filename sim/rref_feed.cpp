@@ -64,11 +64,11 @@ bool RrefFeed::applyDatagram(std::span<const uint8_t> datagram, LiveClock::time_
         noteRefused();
         return false;
     }
-    applyLiveValues(values);
+    bool changed = applyLiveValues(values);
     for (const rref::Pair& pair : *pairs) {
         lastHeard[static_cast<size_t>(pair.index)] = now;
     }
-    noteApplied(now);
+    noteApplied(now, changed);
     return true;
 }
 
@@ -76,7 +76,7 @@ void RrefFeed::poll(LiveClock::time_point now) {
     if (!subscribed) {
         return;
     }
-    takeDatagrams(socket, now);
+    takeDatagrams(now);
     if (now - lastAsked >= liveSilence) {
         for (size_t index = 0; index < subscriptions.size(); ++index) {
             if (now - lastHeard[index] >= liveSilence) {

@@ -23,7 +23,7 @@ public:
     bool open(LiveClock::time_point now, std::string& error);
     void poll(LiveClock::time_point now) override;
     // Frequency 0 for every subscription; the feed then takes nothing more.
-    void unsubscribe();
+    void unsubscribe() override;
 
     // One answer, whole or not at all.
     bool applyDatagram(std::span<const uint8_t> datagram, LiveClock::time_point now) override;
@@ -31,7 +31,6 @@ public:
 private:
     std::string host;
     int port;
-    UdpSocket socket;
     std::vector<rref::Subscription> subscriptions = rref::subscriptions();
     std::vector<LiveClock::time_point> lastHeard; // by index
     LiveClock::time_point lastAsked{};

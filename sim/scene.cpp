@@ -60,7 +60,7 @@ Scene::~Scene() {
     }
 }
 
-void Scene::draw(int width, int height, bool night) {
+void Scene::draw(int width, int height, bool night, const PixelRect* part) {
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -101,6 +101,11 @@ void Scene::draw(int width, int height, bool night) {
     // The rows' colours exactly; the plug-in's drawing then modulates, as texturing does by
     // default.
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    if (part) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(part->left, part->bottom, std::max(0, part->right - part->left),
+                  std::max(0, part->top - part->bottom));
+    }
     glBegin(GL_QUADS);
     glTexCoord2f(0, 0);
     glVertex2i(0, 0);
@@ -112,6 +117,7 @@ void Scene::draw(int width, int height, bool night) {
     glVertex2i(0, height);
     glEnd();
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);
     glColor4f(1, 1, 1, 1);

@@ -10,6 +10,11 @@ namespace sim {
 // current context.
 void installGraphicsHooks();
 
+// Screen pixels from left to right and bottom to top, right and top excluded.
+struct PixelRect {
+    int left = 0, bottom = 0, right = 0, top = 0;
+};
+
 // The scene the plug-in's windows are drawn over: a sky over the ground, darker at night. Each
 // row of the screen has one colour; a texture of one column holds them.
 class Scene {
@@ -20,8 +25,9 @@ public:
     ~Scene();
 
     // One frame's start: the viewport and an orthographic projection over the whole screen
-    // (window coordinates in pixels, y up), then the scene. Needs a current context.
-    void draw(int width, int height, bool night);
+    // (window coordinates in pixels, y up), then the scene, over the whole screen or only
+    // within `part`. Needs a current context.
+    void draw(int width, int height, bool night, const PixelRect* part = nullptr);
 
 private:
     unsigned texture = 0;

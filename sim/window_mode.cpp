@@ -1,22 +1,31 @@
 // A window on the desktop: the flight in real time, the mouse routed to the plug-in's window as
 // the simulator routes it, and keys bound to the plug-in's six commands.
 #include "sim/flightgear_feed.h"
+#include "sim/frame_pacing.h"
 #include "sim/modes.h"
+#include "sim/redraw_region.h"
 #include "sim/rref_feed.h"
 #include "sim/stop_signals.h"
+#include "sim/window_display.h"
 
 #include <GLFW/glfw3.h>
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3native.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace sim {
 
 namespace {
+
+// The plug-in's splash shows for this long from its first frame.
+constexpr double splashSeconds = 10;
 
 struct KeyBinding {
     int key;
@@ -50,6 +59,8 @@ struct WindowState {
     double cursorY = 0;
     bool paused = false;
     bool quit = false;
+    bool changed = false;       // a key or the mouse: draw again
+    bool uncovered = false;     // the X server lost what the window showed: draw it whole
     bool geometryAsked = false; // I was pressed: answer once the frame after it is on screen
     HeldKey held[GLFW_KEY_LAST + 1];
 };
@@ -69,6 +80,7 @@ void onKey(GLFWwindow* window, int key, int, int action, int) {
     if (key < 0 || key > GLFW_KEY_LAST) {
         return;
     }
+    s.changed = true;
     if (action == GLFW_PRESS) {
         for (const KeyBinding& binding : keyBindings) {
             if (binding.key == key) {
@@ -104,6 +116,7 @@ void onMouseButton(GLFWwindow* window, int button, int action, int) {
     int x = 0;
     int y = 0;
     cursorPoint(window, s.cursorX, s.cursorY, x, y);
+    s.changed = true;
     if (action == GLFW_PRESS) {
         s.buttonDown = true;
         simhost::routeMouse(x, y, 1);
@@ -124,10 +137,15 @@ void onCursor(GLFWwindow* window, double cx, double cy) {
     int x = 0;
     int y = 0;
     cursorPoint(window, cx, cy, x, y);
+    s.changed = true;
     simhost::routeMouse(x, y, 2);
 }
 
-// Waits until the X server has put the frame just swapped on the screen, so that whoever is told
+void onRefresh(GLFWwindow* window) {
+    state(window)->uncovered = true;
+}
+
+// Waits until the X server has put the frame just drawn on the screen, so that whoever is told
 // the frame's state next (a screenshot after I) sees that frame and not the one before.
 void waitUntilShown() {
     glFinish();
@@ -157,7 +175,8 @@ bool openLiveFeed(const Options& options, std::unique_ptr<LiveFeed>& feed, std::
         }
         feed = std::move(simulator);
     } else if (options.live == Live::FlightGear) {
-        auto flightGear = std::make_unique<FlightGearFeed>(options.livePort, options.quiet);
+        auto flightGear = std::make_unique<FlightGearFeed>(options.liveHost, options.livePort,
+                                                           options.liveFrom, options.quiet);
         if (!flightGear->open(LiveClock::now(), error)) {
             return false;
         }
@@ -186,9 +205,17 @@ int runWindow(const Options& options, const Profile& profile) {
                      reason ? reason : "no display");
         return exitEnvironment;
     }
+    // A second screen beside the simulator leaves the processor to it: Mesa's software renderer
+    // draws the window on two threads of its own unless told otherwise (one more adds a fifth to
+    // the time each frame takes; a thread for each processor, a third to the processor time).
+    setenv("LP_NUM_THREADS", "2", 0);
+    watchDisplay(nullptr, nullptr);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+    // The plug-in draws without depth or stencil.
+    glfwWindowHint(GLFW_DEPTH_BITS, 0);
+    glfwWindowHint(GLFW_STENCIL_BITS, 0);
     // The plug-in reads the screen size once, at start-up: the window keeps it.
     GLFWwindow* window =
         glfwCreateWindow(profile.screenWidth, profile.screenHeight, "lumora-sim", nullptr, nullptr);
@@ -201,7 +228,6 @@ int runWindow(const Options& options, const Profile& profile) {
     }
     glfwSetWindowPos(window, 0, 0);
     glfwMakeContextCurrent(window);
-    glfwSwapInterval(1);
 
     WindowState windowState;
     windowState.height = profile.screenHeight;
@@ -209,6 +235,8 @@ int runWindow(const Options& options, const Profile& profile) {
     glfwSetKeyCallback(window, onKey);
     glfwSetMouseButtonCallback(window, onMouseButton);
     glfwSetCursorPosCallback(window, onCursor);
+    glfwSetWindowRefreshCallback(window, onRefresh);
+    Display* display = glfwGetX11Display();
 
     int status = exitDone;
     {
@@ -232,11 +260,17 @@ int runWindow(const Options& options, const Profile& profile) {
                 flight.drawFrame();
             }
             using Clock = std::chrono::steady_clock;
+            watchDisplay(live.get(), &flight);
+            FramePacer pacer(options.windowFps);
+            RedrawRegion region;
+            Presenter presenter(window);
+            bool lastNight = flight.night();
             double time = options.start;
             auto last = Clock::now();
             bool ready = false;
             bool answerGeometry = false;
-            while (!glfwWindowShouldClose(window) && !windowState.quit && stopSignal() == 0) {
+            while (!glfwWindowShouldClose(window) && !windowState.quit && stopSignal() == 0 &&
+                   windowError().empty()) {
                 auto now = Clock::now();
                 if (!windowState.paused) {
                     time += std::chrono::duration<double>(now - last).count() * options.speed;
@@ -244,25 +278,45 @@ int runWindow(const Options& options, const Profile& profile) {
                 last = now;
                 if (live) {
                     live->poll(now);
+                    if (live->takeValueChanges()) {
+                        pacer.changed();
+                    }
                     showStatus(window, *live, liveStatus);
                 }
-                flight.advanceTo(time);
-                flight.drawFrame();
-                glfwSwapBuffers(window);
-                if (answerGeometry) {
-                    answerGeometry = false;
-                    waitUntilShown();
-                    printPanelGeometry(flight);
+                // The plug-in times its splash, ten seconds, from its first frame; a profile's
+                // flight moves on every frame.
+                bool splash = time <= splashSeconds + 0.5;
+                if (!windowState.paused && (splash || !live)) {
+                    pacer.changed();
                 }
-                if (!ready) {
-                    ready = true;
-                    if (!options.quiet) {
-                        std::printf("lumora-sim: window ready (%d x %d)\n", profile.screenWidth,
-                                    profile.screenHeight);
-                        std::fflush(stdout);
-                        std::fprintf(stderr, "lumora-sim: keys: H on/off, = larger, - smaller, "
-                                             "G GA/Glass, T transparency, F force on, P pause, "
-                                             "I geometry, Q quit\n");
+                if (pacer.frameDue(now)) {
+                    flight.advanceTo(time);
+                    // The whole screen while the splash may show, when the scene changes and
+                    // when the X server lost the window's pixels.
+                    bool whole = splash || flight.night() != lastNight ||
+                                 std::exchange(windowState.uncovered, false) ||
+                                 !presenter.keepsFrames();
+                    lastNight = flight.night();
+                    std::optional<PixelRect> part = region.next(flight.panelGeometry(), whole);
+                    flight.drawScene(part ? &*part : nullptr);
+                    flight.drawWindows();
+                    presenter.show(part, profile.screenWidth, profile.screenHeight);
+                    pacer.drew(now);
+                    if (answerGeometry) {
+                        answerGeometry = false;
+                        waitUntilShown();
+                        printPanelGeometry(flight);
+                    }
+                    if (!ready) {
+                        ready = true;
+                        if (!options.quiet) {
+                            std::printf("lumora-sim: window ready (%d x %d)\n", profile.screenWidth,
+                                        profile.screenHeight);
+                            std::fflush(stdout);
+                            std::fprintf(stderr, "lumora-sim: keys: H on/off, = larger, - smaller, "
+                                                 "G GA/Glass, T transparency, F force on, P pause, "
+                                                 "I geometry, Q quit\n");
+                        }
                     }
                 }
                 glfwPollEvents();
@@ -275,6 +329,21 @@ int runWindow(const Options& options, const Profile& profile) {
                 // The key's state is drawn in the next frame; the answer waits for it.
                 answerGeometry = answerGeometry || windowState.geometryAsked;
                 windowState.geometryAsked = false;
+                if (std::exchange(windowState.changed, false) || windowState.uncovered ||
+                    answerGeometry || (!windowState.paused && (splash || !live))) {
+                    pacer.changed();
+                }
+                // Events Xlib has already read sit in its queue, where a wait cannot see them;
+                // XPending also sends what still waits in its output buffer.
+                if (XPending(display) == 0) {
+                    pacer.wait(ConnectionNumber(display), live ? live->descriptor() : -1);
+                }
+            }
+            stopWatchingDisplay();
+            if (!windowError().empty()) {
+                std::fprintf(stderr, "lumora-sim: the window is gone (X error: %s)\n",
+                             windowError().c_str());
+                status = exitEnvironment;
             }
             printPanelGeometry(flight);
             flight.stop();

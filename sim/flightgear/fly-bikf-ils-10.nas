@@ -1,11 +1,13 @@
-# An unattended c172p flight at Keflavik (BIKF), run inside FlightGear by scripts/record-flight.sh:
-# parked with the parking brake set on runway 28, a take-off to the west, a climbing right turn
-# (to 310), a climbing left turn (to 190), a slip, a descending right turn (to 250) out to 7.5 nm,
-# a descending left turn to intercept the ILS of runway 10 (localiser 109.50) at 30 degrees, and
-# the autopilot's approach down the glideslope over the outer, middle and inner markers. The
-# autopilot (the c172p's KAP140) flies from 200 ft up; below that this script holds the controls.
-# /lumora/done goes true at the end, /lumora/failed says why a flight was given up;
-# /lumora/mark[i] names the moments worth a picture.
+# A c172p at Keflavik (BIKF): parked with the parking brake set on runway 28, a take-off to the
+# west, a climbing right turn (to 310), a climbing left turn (to 190), a slip, a descending right
+# turn (to 250) out to 7.5 nm with the ILS course set, a descending left turn to intercept the
+# ILS of runway 10 (localiser 109.50) at 30 degrees, and the autopilot's approach down the
+# glideslope over the outer, middle and inner markers.
+#
+# Run inside FlightGear by scripts/record-flight.sh. The autopilot (the c172p's KAP140) flies
+# from 200 ft up; below that this script holds the controls. /lumora/done goes true at the end,
+# /lumora/failed says why a flight was given up; /lumora/mark[i] names the moments worth a
+# picture.
 
 var loc = geo.Coord.new().set_latlon(63.98505556, -22.58375); # the localiser antenna
 var outbound = 269.97; # the localiser's course, reversed, degrees true
@@ -69,6 +71,14 @@ var holdSpeed = func(knots, power) {
     setprop("/controls/engines/current-engine/throttle", clamp(power + 0.05 * (knots - ias), 0, 1));
 };
 var bug = func(degrees) setprop("/autopilot/settings/heading-bug-deg", degrees);
+# The pilot sets NAV1's course to the localiser's front course, in whole degrees magnetic, so the
+# HSI's course pointer and deviation bar read the approach the right way round.
+var setCourse = func {
+    var magnetic = getprop("/instrumentation/nav[0]/radials/target-radial-deg")
+                   - getprop("/environment/magnetic-variation-deg");
+    var course = int(math.mod(magnetic, 360) + 0.5);
+    setprop("/instrumentation/nav[0]/radials/selected-deg", course == 0 ? 360 : course);
+};
 var turned = func(degrees) {
     return math.abs(headingError(degrees, getprop("/orientation/heading-magnetic-deg"))) < 3;
 };
@@ -174,6 +184,7 @@ var step = func {
             if (place.north < 0.2 or t - phaseStart > 60) {
                 targetFeet = 1500;
                 bug(250);
+                setCourse();
                 enter("descend-right", "Descending right turn");
             }
         }

@@ -130,6 +130,28 @@ TEST(CliTest, EachFailureSaysWhatAndExitsNonZero) {
         {{"--window", "--listen-flightgear", "-1"},
          1,
          "lumora-sim: a UDP port is a whole number from 0 to 65535, not \"-1\""},
+        // Two ways of running, or two live sources, contradict.
+        {{"--window", "--listen-flightgear", "5505", "--connect", "127.0.0.1"},
+         1,
+         "lumora-sim: --listen-flightgear and --connect contradict: give one of them"},
+        {{"--window", "--connect", "127.0.0.1", "--connect", "127.0.0.2"},
+         1,
+         "lumora-sim: --connect is given twice: the panel shows one live source"},
+        {{"--bench", "--window"},
+         1,
+         "lumora-sim: --bench and --window contradict: give one of them"},
+        {{"--check", "--print-profile"},
+         1,
+         "lumora-sim: --check and --print-profile contradict: give one of them"},
+        {{"--window", "--from", "127.0.0.1"},
+         1,
+         "lumora-sim: --from names the sender for --listen-flightgear"},
+        {{"--window", "--listen-flightgear", "0.0.0.0:"},
+         1,
+         "lumora-sim: a UDP port is a whole number from 0 to 65535, not \"\""},
+        {{"--window", "--listen-flightgear", "[::1]"},
+         1,
+         "lumora-sim: --listen-flightgear takes [ADDRESS:]PORT, not \"[::1]\""},
         {{"--frames-fps", "1001"},
          1,
          "lumora-sim: --frames-fps takes a number from 0.1 to 1000, not \"1001\""},
@@ -187,6 +209,15 @@ TEST(CliTest, EachFailureSaysWhatAndExitsNonZero) {
             << "expected \"" << c.message << "\" in:\n"
             << run.output;
     }
+}
+
+// --check reads a profile and says what it holds, its length as the profile writes times.
+TEST(CliTest, CheckSaysWhatAProfileHolds) {
+    fs::path profile = writeFile("check.csv", "time,sim/flightmodel/misc/slip\n0,1\n1257.5,2\n"
+                                              "mark,3,A moment\n");
+    test::Finished run = runSim({"--check", "--profile", profile.string()});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, profile.string() + ": 1 tracks, 0 events, 1 marks, 1257.5 s\n");
 }
 
 // The loader maps a module's segments from the file: one past its end would end the previewer with

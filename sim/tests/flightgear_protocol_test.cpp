@@ -12,8 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -28,7 +31,7 @@ const std::vector<std::string> baseFields = {
     "61.250", "64.802",  "712.35", "283.904", "412.50", "280.000", "7.912",   "-0.455",
     "0.000",  "1",       "0",      "0",       "0.0124", "-0.0310", "100.000", "89.970",
     "1",      "-10.612", "0.1532", "-1.0000", "1",      "3.240",   "2.950",   "1.000",
-    "1.000",  "0.500",   "29.970", "0.000",   "0",      "158.0",
+    "1.000",  "0.500",   "29.970", "0.000",   "0",      "158.0",   "1",       "1",
 };
 
 std::string join(const std::vector<std::string>& fields) {
@@ -216,6 +219,23 @@ INSTANTIATE_TEST_SUITE_P(
                        {{20, "0.5"}},
                        "sim/cockpit2/radios/indicators/nav1_vdef_dots_pilot",
                        -1.25},
+        // Without a signal a needle stands at its stop, on the side FlightGear's leans.
+        ConversionCase{"no localiser, FlightGear's needle a little left",
+                       {{31, "0"}, {19, "-0.45"}},
+                       "sim/cockpit2/radios/indicators/nav1_hdef_dots_pilot",
+                       -2.5},
+        ConversionCase{"no localiser, FlightGear's needle centred",
+                       {{31, "0"}, {19, "0"}},
+                       "sim/cockpit2/radios/indicators/nav1_hdef_dots_pilot",
+                       2.5},
+        ConversionCase{"no glideslope, FlightGear's needle centred: the pointer at the top",
+                       {{32, "0"}, {20, "0"}},
+                       "sim/cockpit2/radios/indicators/nav1_vdef_dots_pilot",
+                       -2.5},
+        ConversionCase{"no glideslope, FlightGear's needle low",
+                       {{32, "0"}, {20, "-0.2"}},
+                       "sim/cockpit2/radios/indicators/nav1_vdef_dots_pilot",
+                       2.5},
         ConversionCase{"instrument lights at 5 %: off",
                        {{28, "0.05"}},
                        "sim/cockpit/electrical/cockpit_lights_on",
@@ -246,8 +266,8 @@ TEST(FlightGearLine, RejectsAMalformedLineSayingWhere) {
         {"", "the line is empty"},
         {"\r\n", "the line is empty"},
         {join(std::vector<std::string>(baseFields.begin(), baseFields.end() - 1)),
-         "the line has 29 fields, not 30"},
-        {join(baseFields) + ",1", "the line has 31 fields, not 30"},
+         "the line has 31 fields, not 32"},
+        {join(baseFields) + ",1", "the line has 33 fields, not 32"},
         {lineWith({{2, "abc"}}), "field 2 (indicated airspeed): \"abc\" is not a number"},
         {lineWith({{3, ""}}), "field 3 (vertical speed) is empty"},
         {lineWith({{4, " 283.9"}}), "field 4 (magnetic heading): \" 283.9\" is not a number"},
@@ -255,6 +275,14 @@ TEST(FlightGearLine, RejectsAMalformedLineSayingWhere) {
         {lineWith({{7, "nan"}}), "field 7 (pitch): \"nan\" is not a finite number"},
         {lineWith({{8, "-inf"}}), "field 8 (roll): \"-inf\" is not a finite number"},
         {lineWith({{22, "1e999"}}), "field 22 (DME distance): \"1e999\" is not a number"},
+        // A float holds at most about 3.4e38, whether FlightGear wrote it or a scale made it.
+        {lineWith({{2, "1e39"}}),
+         "field 2 (indicated airspeed): \"1e39\" is beyond a float's range"},
+        {lineWith({{22, "-3.5e38"}}),
+         "field 22 (DME distance): \"-3.5e38\" is beyond a float's range"},
+        {lineWith({{13, "2e38"}}),
+         "field 13 (turn rate): \"2e38\" is beyond a float's range once converted"},
+        {lineWith({{31, "2"}}), "field 31 (NAV1 in range): \"2\" is neither 0 nor 1"},
         {lineWith({{10, "2"}}), "field 10 (outer marker): \"2\" is neither 0 nor 1"},
         {lineWith({{17, "0.5"}}), "field 17 (NAV1 on a localiser): \"0.5\" is neither 0 nor 1"},
         // Binary junk is quoted as a short, printable excerpt.
@@ -295,29 +323,38 @@ const Track* trackOf(const Profile& profile, std::string_view dataref, int eleme
     return nullptr;
 }
 
-ProfileOptions rowsPerSecond(double rate) {
-    ProfileOptions options;
-    options.rate = rate;
-    return options;
-}
-
 ProfileOptions startingAt(double from) {
     ProfileOptions options;
     options.from = from;
     return options;
 }
 
-Profile converted(const std::string& text, const ProfileOptions& options = {}) {
+std::string convertedText(const std::string& text, const ProfileOptions& options = {}) {
     std::string profileText;
     std::string error;
     EXPECT_TRUE(recordingToProfile(text, "rec.csv", options, profileText, error)) << error;
+    return profileText;
+}
+
+Profile converted(const std::string& text, const ProfileOptions& options = {}) {
+    std::string profileText = convertedText(text, options);
     ParseResult parsed = parseProfile(profileText, "profile.csv");
     EXPECT_TRUE(parsed.ok) << parsed.error.text() << "\n" << profileText;
     return parsed.profile;
 }
 
-double at(const Profile& profile, std::string_view dataref, double time, int element = -1) {
-    const Track* track = trackOf(profile, dataref, element);
+// The track of a converted dataref, an array element named as name[i].
+const Track* trackNamed(const Profile& profile, std::string_view name) {
+    size_t bracket = name.find('[');
+    if (bracket == std::string_view::npos) {
+        return trackOf(profile, name);
+    }
+    return trackOf(profile, name.substr(0, bracket),
+                   std::stoi(std::string(name.substr(bracket + 1))));
+}
+
+double at(const Profile& profile, std::string_view dataref, double time) {
+    const Track* track = trackNamed(profile, dataref);
     if (!track) {
         ADD_FAILURE() << "no track for " << dataref;
         return 0;
@@ -327,51 +364,156 @@ double at(const Profile& profile, std::string_view dataref, double time, int ele
     return value.value_or(0);
 }
 
+constexpr const char* airspeed = "sim/cockpit2/gauges/indicators/airspeed_kts_pilot";
+constexpr const char* altitude = "sim/flightmodel/misc/h_ind";
+constexpr const char* dmeDistance = "sim/cockpit2/radios/indicators/nav1_dme_distance_nm";
+constexpr const char* hasDme = "sim/cockpit2/radios/indicators/nav1_has_dme";
+
+// A recording of 20 samples a second from FlightGear's time 100, each line the base line with
+// what `change` sets for sample i.
+std::string
+twentyASecond(int count,
+              const std::function<std::vector<std::pair<int, std::string>>(int)>& change) {
+    std::vector<std::vector<std::pair<int, std::string>>> lines;
+    for (int i = 0; i < count; ++i) {
+        std::vector<std::pair<int, std::string>> fields = change(i);
+        char time[32];
+        std::snprintf(time, sizeof time, "%.3f", 100 + i * 0.05);
+        fields.emplace_back(1, time);
+        lines.push_back(fields);
+    }
+    return recording(lines);
+}
+
+// The rows of a converted profile written at one time, each cell by its column's name.
+std::vector<std::map<std::string, std::string>> rowsAt(const std::string& profile,
+                                                       const std::string& time) {
+    auto cellsOf = [](const std::string& line) {
+        std::vector<std::string> cells;
+        size_t start = 0;
+        while (true) {
+            size_t comma = line.find(',', start);
+            cells.push_back(line.substr(start, comma - start));
+            if (comma == std::string::npos) {
+                return cells;
+            }
+            start = comma + 1;
+        }
+    };
+    std::vector<std::map<std::string, std::string>> rows;
+    std::vector<std::string> names;
+    std::istringstream lines(profile);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> cells = cellsOf(line);
+        if (cells[0] == "time") {
+            names = cells;
+        } else if (cells[0] == time) {
+            std::map<std::string, std::string> row;
+            for (size_t c = 1; c < cells.size() && c < names.size(); ++c) {
+                row[names[c]] = cells[c];
+            }
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+std::string fixed3(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    return text;
+}
+
 TEST(FlightGearRecording, TurnsThroughNorthTheShortWay) {
     // 359 to 1 in 0.1 s, then back: north is crossed half-way each time.
     Profile profile = converted(recording({{{1, "10.0"}, {4, "359"}},
                                            {{1, "10.1"}, {4, "1"}},
                                            {{1, "10.2"}, {4, "3"}},
-                                           {{1, "10.3"}, {4, "359"}}}),
-                                rowsPerSecond(10));
+                                           {{1, "10.3"}, {4, "359"}}}));
     const char* heading = "sim/flightmodel/position/magpsi";
-    EXPECT_NEAR(at(profile, heading, 0.025), 359.5, 1e-9);
-    EXPECT_NEAR(at(profile, heading, 0.075), 0.5, 1e-9);
-    EXPECT_NEAR(at(profile, heading, 0.15), 2, 1e-9);
+    EXPECT_NEAR(at(profile, heading, 0.025), 359.5, 1e-5);
+    EXPECT_NEAR(at(profile, heading, 0.075), 0.5, 1e-5);
+    EXPECT_NEAR(at(profile, heading, 0.15), 2, 1e-5);
     // 3 to 359 crosses north three quarters of the way.
-    EXPECT_NEAR(at(profile, heading, 0.25), 1, 1e-9);
-    EXPECT_NEAR(at(profile, heading, 0.2875), 359.5, 1e-9);
-    EXPECT_NEAR(at(profile, heading, 0.3), 359, 1e-9);
+    EXPECT_NEAR(at(profile, heading, 0.25), 1, 1e-5);
+    EXPECT_NEAR(at(profile, heading, 0.2875), 359.5, 1e-5);
+    EXPECT_NEAR(at(profile, heading, 0.3), 359, 1e-5);
 }
 
-TEST(FlightGearRecording, ThinsTheNeedlesButKeepsEveryBlinkOfALamp) {
-    // 10 samples a second for 2 s; the outer marker lit from 0.3 to 0.4 s only; the airspeed
-    // climbing 1 kt a sample.
-    std::vector<std::vector<std::pair<int, std::string>>> lines;
-    for (int i = 0; i <= 20; ++i) {
-        lines.push_back({{1, std::to_string(100 + i / 10.0)},
-                         {2, std::to_string(60 + i)},
-                         {10, i == 3 ? "1" : "0"}});
+TEST(FlightGearRecording, ThinsAStraightClimbToItsEndsButKeepsEveryBlinkOfALamp) {
+    // 20 samples a second for 2 s; the outer marker lit from 0.3 to 0.35 s only; the airspeed
+    // climbing 0.25 kt a sample; the altitude a curve, 0.05 ft x i squared.
+    Profile profile = converted(twentyASecond(41, [](int i) {
+        return std::vector<std::pair<int, std::string>>{
+            {2, fixed3(60 + 0.25 * i)}, {5, fixed3(0.05 * i * i)}, {10, i == 6 ? "1" : "0"}};
+    }));
+    const Track* speed = trackNamed(profile, airspeed);
+    ASSERT_TRUE(speed);
+    ASSERT_EQ(speed->keys.size(), 2u);
+    EXPECT_EQ(speed->keys[1].time, 2);
+    EXPECT_NEAR(at(profile, airspeed, 1.025), 65.125, 1e-9);
+    // A curve keeps what its 1 ft tolerance needs: every sample of it lies within 1 ft.
+    const Track* height = trackNamed(profile, altitude);
+    ASSERT_TRUE(height);
+    EXPECT_GT(height->keys.size(), 3u);
+    EXPECT_LT(height->keys.size(), 41u);
+    for (int i = 0; i <= 40; ++i) {
+        EXPECT_NEAR(at(profile, altitude, i * 0.05), 0.05 * i * i, 1 + 1e-9) << i;
     }
-    Profile profile = converted(recording(lines), rowsPerSecond(2));
-    const Track* airspeed = trackOf(profile, "sim/cockpit2/gauges/indicators/airspeed_kts_pilot");
-    ASSERT_TRUE(airspeed);
-    std::vector<double> times;
-    for (const Keyframe& key : airspeed->keys) {
-        times.push_back(key.time);
-    }
-    EXPECT_EQ(times, (std::vector<double>{0, 0.5, 1, 1.5, 2}));
-    EXPECT_NEAR(at(profile, "sim/cockpit2/gauges/indicators/airspeed_kts_pilot", 1.5), 75, 1e-9);
 
     const char* outer = "sim/cockpit2/radios/indicators/outer_marker_lit";
     EXPECT_EQ(at(profile, outer, 0.29), 0);
     EXPECT_EQ(at(profile, outer, 0.3), 1);
-    EXPECT_EQ(at(profile, outer, 0.39), 1);
-    EXPECT_EQ(at(profile, outer, 0.4), 0);
+    EXPECT_EQ(at(profile, outer, 0.349), 1);
+    EXPECT_EQ(at(profile, outer, 0.35), 0);
     EXPECT_EQ(at(profile, outer, 2), 0);
     // A value that never changes still reaches the end of the flight.
     EXPECT_EQ(at(profile, "sim/aircraft/view/acf_Vfe", 2), 85);
     EXPECT_EQ(profile.endTime, 2);
+}
+
+// FlightGear's DME drops out for a few samples near the end of its range (distance 0, the flag
+// off), and the c172p sets its altimeter to the field's pressure at once (the indicated altitude
+// jumps with it): nothing between the values before and after shows, and each step happens at the
+// sample that first shows it, a flag in the same row as the values it gates.
+TEST(FlightGearRecording, KeepsAStepAsAJumpAtTheRecordedTime) {
+    std::string text = twentyASecond(20, [](int i) {
+        bool dropOut = i >= 5 && i < 8;
+        bool reset = i >= 12;
+        return std::vector<std::pair<int, std::string>>{
+            {21, dropOut ? "0" : "1"},
+            {22, dropOut ? "0.000" : fixed3(25.4 - 0.004 * i)},
+            {27, reset ? "29.970" : "29.920"},
+            {5, fixed3(1000 + 0.2 * i + (reset ? 47 : 0))}};
+    });
+    Profile profile = converted(text);
+    struct Expected {
+        double time;
+        double distance;
+        int flag;
+    };
+    // Samples 4 and 5 are at 0.2 and 0.25 s; 7 and 8 at 0.35 and 0.4 s.
+    for (const Expected& e :
+         {Expected{0.2, 25.384, 1}, Expected{0.225, 25.384, 1}, Expected{0.2499, 25.384, 1},
+          Expected{0.25, 0, 0}, Expected{0.375, 0, 0}, Expected{0.4, 25.368, 1},
+          Expected{0.425, 25.366, 1}}) {
+        EXPECT_NEAR(at(profile, dmeDistance, e.time), e.distance, 1e-9) << e.time;
+        EXPECT_EQ(at(profile, hasDme, e.time), e.flag) << e.time;
+    }
+    // Sample 12, at 0.6 s, is the first with the new setting.
+    const char* setting = "sim/cockpit2/gauges/actuators/barometer_setting_in_hg_pilot";
+    EXPECT_EQ(at(profile, altitude, 0.575), 1002.2);
+    EXPECT_EQ(at(profile, setting, 0.575), 29.92);
+    EXPECT_EQ(at(profile, altitude, 0.6), 1049.4);
+    EXPECT_EQ(at(profile, setting, 0.6), 29.97);
+
+    // The drop-out's rows: the held distance, then the flag and the distance together.
+    std::vector<std::map<std::string, std::string>> rows = rowsAt(convertedText(text), "0.25");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][dmeDistance], "25.384");
+    EXPECT_EQ(rows[0][hasDme], "");
+    EXPECT_EQ(rows[1][dmeDistance], "0");
+    EXPECT_EQ(rows[1][hasDme], "0");
 }
 
 TEST(FlightGearRecording, StartsWhereAskedAndShiftsTheMarks) {
@@ -379,13 +521,13 @@ TEST(FlightGearRecording, StartsWhereAskedAndShiftsTheMarks) {
     for (int i = 0; i <= 10; ++i) {
         lines.push_back({{1, std::to_string(20 + i)}, {5, std::to_string(100 * i)}});
     }
-    ProfileOptions options = rowsPerSecond(1);
+    ProfileOptions options;
     options.from = 22;
     options.to = 28;
     options.marks = {{21, "before the start"}, {25.5, "Climbing, past 500 ft"}, {29, "after"}};
     Profile profile = converted(recording(lines), options);
-    EXPECT_EQ(at(profile, "sim/flightmodel/misc/h_ind", 0), 200);
-    EXPECT_EQ(at(profile, "sim/flightmodel/misc/h_ind", 6), 800);
+    EXPECT_EQ(at(profile, altitude, 0), 200);
+    EXPECT_EQ(at(profile, altitude, 6), 800);
     EXPECT_EQ(profile.endTime, 6);
     ASSERT_EQ(profile.marks.size(), 1u);
     EXPECT_EQ(profile.marks[0].time, 3.5);
@@ -405,13 +547,14 @@ TEST(FlightGearRecording, SaysWhichLineIsWrong) {
         {recording({{{1, "2"}}, {{1, "3"}}, {{1, "2.5"}}}),
          {},
          "rec.csv:3: time 2.5 goes back before 3"},
+        {recording({{{1, "2"}}, {{1, "3"}, {2, "1e39"}}}),
+         {},
+         "rec.csv:2: field 2 (indicated airspeed): \"1e39\" is beyond a float's range"},
         {"", {}, "rec.csv: no samples"},
         {recording({{{1, "2"}}, {{1, "3"}}}), startingAt(5), "rec.csv: no samples from 5 s on"},
         {recording({{{1, "0"}}, {{1, "3601"}}}),
          {},
          "rec.csv: the flight lasts 3601 s, more than a profile's 3600 s"},
-        {recording({{{1, "0"}}}), rowsPerSecond(0),
-         "the rate must be above 0 and at most 1000 rows a second"},
     };
     for (const Case& c : cases) {
         std::string profile;
@@ -420,6 +563,142 @@ TEST(FlightGearRecording, SaysWhichLineIsWrong) {
         EXPECT_EQ(error, c.error);
     }
 }
+
+// The flights committed with their recordings: each profile is what the converter makes of the
+// recording beside it, and shows every value FlightGear recorded within its tolerance, a step
+// never as a value between the two sides of it.
+class CommittedFlight : public testing::TestWithParam<const char*> {
+protected:
+    std::string path(const std::string& suffix) const {
+        return std::string(LUMORA_FLIGHTS_DIR) + "/" + GetParam() + suffix;
+    }
+    std::string read(const std::string& file) const {
+        std::string text;
+        std::string error;
+        EXPECT_TRUE(readRecording(file, text, error)) << error;
+        return text;
+    }
+    // The recorder's rule: the profile begins ten seconds before the first mark and ends at the
+    // last.
+    ProfileOptions options() const {
+        ProfileOptions result;
+        std::string error;
+        EXPECT_TRUE(parseMarks(read(path(".marks.csv")), "marks", result.marks, error)) << error;
+        EXPECT_FALSE(result.marks.empty());
+        if (!result.marks.empty()) {
+            result.from = std::round(std::max(0.0, result.marks[0].time - 10) * 1000) / 1000;
+            result.to = result.marks.back().time;
+        }
+        return result;
+    }
+};
+
+std::string withoutComments(const std::string& profile) {
+    std::string kept;
+    std::istringstream lines(profile);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("#")) {
+            kept += line + "\n";
+        }
+    }
+    return kept;
+}
+
+TEST_P(CommittedFlight, IsItsRecordingConverted) {
+    std::string remade;
+    std::string error;
+    ASSERT_TRUE(
+        recordingToProfile(read(path(".recording.csv.gz")), "recording", options(), remade, error))
+        << error;
+    // The lines differ after a change to the converter: scripts/record-flight.sh --convert.
+    EXPECT_TRUE(withoutComments(remade) == withoutComments(read(path(".csv"))))
+        << path(".csv") << " is not what the converter makes of its recording";
+}
+
+double roundedToWritten(double value) {
+    return std::round(value * 1000) / 1000;
+}
+
+TEST_P(CommittedFlight, ShowsEveryRecordedValueWithinItsToleranceAndNoValueBetweenAStep) {
+    ParseResult parsed = parseProfile(read(path(".csv")), path(".csv"));
+    ASSERT_TRUE(parsed.ok) << parsed.error.text();
+    const Profile& profile = parsed.profile;
+    ProfileOptions from = options();
+
+    // The recording's samples in the profile's time, as the converter takes them.
+    std::vector<Sample> samples;
+    std::istringstream lines(read(path(".recording.csv.gz")));
+    for (std::string line; std::getline(lines, line);) {
+        Sample sample;
+        std::string error;
+        ASSERT_TRUE(parseLine(line, sample, error)) << error;
+        if (sample.time > from.to) {
+            break;
+        }
+        sample.time = roundedToWritten(sample.time - from.from);
+        if (sample.time >= 0 && (samples.empty() || sample.time > samples.back().time)) {
+            samples.push_back(sample);
+        }
+    }
+    ASSERT_GT(samples.size(), 1000u);
+
+    // What was written rounds each value to a thousandth.
+    constexpr double rounding = 0.0005 + 1e-9;
+    std::span<const ConvertedDataref> datarefs = convertedDatarefs();
+    for (size_t c = 0; c < datarefs.size(); ++c) {
+        const ConvertedDataref& dataref = datarefs[c];
+        const Track* track = trackNamed(profile, dataref.name);
+        ASSERT_TRUE(track) << dataref.name;
+        auto shown = [&](double time) { return sampleTrack(*track, time).value_or(NAN); };
+        auto apart = [&](double a, double b) {
+            return std::fabs(dataref.heading ? std::remainder(a - b, 360.0) : a - b);
+        };
+        double largest = 0;
+        int steps = 0;
+        for (size_t i = 0; i < samples.size(); ++i) {
+            double recorded = samples[i].values[c];
+            double error = apart(shown(samples[i].time), recorded);
+            ASSERT_LE(error, dataref.tolerance + rounding)
+                << dataref.name << " at " << samples[i].time << ": " << recorded;
+            largest = std::max(largest, error);
+            if (i == 0) {
+                continue;
+            }
+            // Half-way to the next sample: held across a step, on the line otherwise.
+            double before = samples[i - 1].values[c];
+            double seconds = samples[i].time - samples[i - 1].time;
+            double moved = apart(roundedToWritten(recorded), roundedToWritten(before));
+            bool step = dataref.integer
+                            ? moved != 0
+                            : moved > dataref.tolerance && moved > dataref.fastest * seconds;
+            double middle = samples[i - 1].time + seconds / 2;
+            if (step) {
+                ++steps;
+                ASSERT_LE(apart(shown(middle), before), rounding)
+                    << dataref.name << " between " << samples[i - 1].time << " (" << before
+                    << ") and " << samples[i].time << " (" << recorded << ")";
+            } else if (!dataref.integer) {
+                double onTheWay =
+                    before + (dataref.heading ? std::remainder(recorded - before, 360.0)
+                                              : recorded - before) /
+                                 2;
+                error = apart(shown(middle), onTheWay);
+                ASSERT_LE(error, dataref.tolerance + rounding) << dataref.name << " at " << middle;
+                largest = std::max(largest, error);
+            }
+        }
+        std::printf("%-58s within %-6g of %-6g, %d steps\n", std::string(dataref.name).c_str(),
+                    largest, dataref.tolerance, steps);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flights, CommittedFlight,
+                         testing::Values("bikf-ils-10", "amphibian-manoeuvres"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 // The converter's command line: each problem a message and its exit status, a good recording a
 // profile lumora-sim reads.
@@ -441,10 +720,7 @@ TEST(FlightGearProfileTool, ConvertsARecordingAndRefusesWhatItCannotUse) {
     };
     const Case cases[] = {
         {{good}, 1, "expected a recording and a profile to write"},
-        {{"--rate", "0", good, out},
-         1,
-         "--rate needs a number of rows a second from 0.001 to 1000"},
-        {{"--rate", "1e9", good, out}, 1, "--rate needs a number"},
+        {{"--rate", "4", good, out}, 1, "unknown option --rate"},
         {{"--from", "-1", good, out}, 1, "--from needs a number of seconds from 0 to 1000000"},
         {{"--to"}, 1, "--to needs a value"},
         {{"--speed", "2", good, out}, 1, "unknown option --speed"},

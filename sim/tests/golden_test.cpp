@@ -77,6 +77,11 @@ GoldenCase realFlight(std::string name, std::string extra, double at) {
     return {std::move(name), std::move(extra), LUMORA_REAL_FLIGHT, at};
 }
 
+// A moment of the second flight FlightGear flew.
+GoldenCase secondFlight(std::string name, std::string extra, double at) {
+    return {std::move(name), std::move(extra), LUMORA_SECOND_FLIGHT, at};
+}
+
 std::string profileText(const GoldenCase& c) {
     if (c.flightFile.empty()) {
         return flightState;
@@ -102,8 +107,14 @@ const GoldenCase goldenCases[] = {
     realFlight("real-flight-ga-rotation", "", 43),
     realFlight("real-flight-glass-climbing-left-turn", glass, 215),
     realFlight("real-flight-ga-slip", "", 256),
-    realFlight("real-flight-glass-outer-marker", glass, 714.4),
-    realFlight("real-flight-ga-middle-marker", "", 789.4),
+    realFlight("real-flight-glass-outer-marker", glass, 722.6),
+    realFlight("real-flight-ga-middle-marker", "", 797.6),
+    secondFlight("second-flight-glass-gear-travelling-up-above-10000-ft", glass, 17.1),
+    secondFlight("second-flight-ga-night-45-degrees-left-through-north", "", 34),
+    secondFlight("second-flight-glass-night-35-degrees-right-through-north", glass, 60),
+    secondFlight("second-flight-ga-diving-through-10000-ft", "", 96),
+    secondFlight("second-flight-glass-zoom-climb", glass, 127.3),
+    secondFlight("second-flight-ga-stall-warning", "", 138),
 };
 
 class GoldenTest : public testing::TestWithParam<GoldenCase> {};

@@ -12,8 +12,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <limits>
+#include <sstream>
 #include <thread>
 
 namespace sim {
@@ -246,7 +248,7 @@ std::string flightGearLine(const std::string& airspeedKnots) {
     return "61.250," + airspeedKnots +
            ",712.35,283.904,412.50,280.000,7.912,-0.455,0.000,1,0,0,0.0124,-0.0310,100.000,"
            "89.970,1,-10.612,0.1532,-1.0000,1,3.240,2.950,1.000,1.000,0.500,29.970,0.000,0,"
-           "158.0\n";
+           "158.0,1,1\n";
 }
 
 TEST(FlightGearFeed, LinesReachThePlugInAndABadDatagramChangesNothing) {
@@ -255,7 +257,7 @@ TEST(FlightGearFeed, LinesReachThePlugInAndABadDatagramChangesNothing) {
     simhost::setElapsedTime(20);
     simhost::setInt(viewType, 1017); // FlightGear has no view type of the simulator's
 
-    FlightGearFeed feed(0, true);
+    FlightGearFeed feed("127.0.0.1", 0, "", true);
     std::string error;
     ASSERT_TRUE(feed.open(LiveClock::now(), error)) << error;
     ASSERT_GT(feed.port(), 0);
@@ -268,6 +270,11 @@ TEST(FlightGearFeed, LinesReachThePlugInAndABadDatagramChangesNothing) {
     EXPECT_EQ(simhost::getInt(outerMarker), 1);
     EXPECT_EQ(simhost::getFloat(reference::dataref::baroInHg), 29.97f);
     EXPECT_EQ(simhost::getFloatArray(gear), (std::vector<float>{1, 1, 0.5f, 0, 0, 0, 0, 0, 0, 0}));
+    // The window draws again for a datagram that changed a value, and only then.
+    EXPECT_TRUE(feed.takeValueChanges());
+    flightGear.sendTo(feed.port(), flightGearLine("64.802"));
+    ASSERT_TRUE(pollUntil(feed, LiveClock::now(), [&] { return feed.datagramsApplied() == 2; }));
+    EXPECT_FALSE(feed.takeValueChanges());
 
     // Each bad datagram would set the airspeed to 50 if any of it were taken.
     std::string good = flightGearLine("50");
@@ -278,6 +285,7 @@ TEST(FlightGearFeed, LinesReachThePlugInAndABadDatagramChangesNothing) {
         {"29 fields", shortLine},
         {"a field that is no number", "61.250,fast" + good.substr(good.find(',', 7))},
         {"a marker lamp of 2", outerMarkerTwo},
+        {"a speed beyond a float", "61.250,1e39" + good.substr(good.find(',', 7))},
         {"a good line, then a bad one", good + shortLine},
         {"binary", std::string("\x00\xff\x01RREF", 7)},
         {"nothing", ""},
@@ -294,9 +302,84 @@ TEST(FlightGearFeed, LinesReachThePlugInAndABadDatagramChangesNothing) {
 
     // The stream goes on: the panel shows its last values.
     flightGear.sendTo(feed.port(), flightGearLine("71.5"));
-    ASSERT_TRUE(pollUntil(feed, LiveClock::now(), [&] { return feed.datagramsApplied() == 2; }));
+    ASSERT_TRUE(pollUntil(feed, LiveClock::now(), [&] { return feed.datagramsApplied() == 3; }));
     EXPECT_EQ(simhost::getFloat(airspeed), 71.5f);
     EXPECT_EQ(feed.status(), "live from FlightGear on UDP port " + std::to_string(feed.port()));
+}
+
+// The local address of the UDP socket bound to this port, as the kernel lists it
+// (/proc/net/udp: "0100007F" is 127.0.0.1), or nothing.
+std::optional<std::string> boundAddress(int port) {
+    std::ifstream table("/proc/net/udp");
+    char wanted[8];
+    std::snprintf(wanted, sizeof wanted, "%04X", port);
+    std::string line;
+    std::getline(table, line); // the heading
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local;
+        fields >> slot >> local;
+        if (local.size() == 13 && local.substr(9) == wanted) {
+            return local.substr(0, 8);
+        }
+    }
+    return std::nullopt;
+}
+
+// FlightGear's lines from one sender: on the loopback unless told otherwise, from the first
+// sender heard (another only once it has fallen silent), or from the host named.
+TEST(FlightGearFeed, TakesLinesFromOneSenderOnTheLoopback) {
+    hosttest::HostSession session;
+    session.start();
+    FlightGearFeed feed("127.0.0.1", 0, "", true);
+    std::string error;
+    ASSERT_TRUE(feed.open(LiveClock::now(), error)) << error;
+    EXPECT_EQ(boundAddress(feed.port()).value_or("(none)"), "0100007F");
+
+    test::Responder first;
+    test::Responder stranger;
+    LiveClock::time_point start = LiveClock::now();
+    first.sendTo(feed.port(), flightGearLine("64.5"));
+    ASSERT_TRUE(pollUntil(feed, start, [&] { return feed.datagramsApplied() == 1; }));
+    // A flood of good lines from another port takes nothing over.
+    for (int k = 0; k < 50; ++k) {
+        stranger.sendTo(feed.port(), flightGearLine("50"));
+    }
+    ASSERT_TRUE(pollUntil(feed, start, [&] { return feed.datagramsRefused() == 50; }));
+    EXPECT_EQ(simhost::getFloat(airspeed), 64.5f);
+    first.sendTo(feed.port(), flightGearLine("66"));
+    ASSERT_TRUE(pollUntil(feed, start + 1s, [&] { return feed.datagramsApplied() == 2; }));
+    EXPECT_EQ(simhost::getFloat(airspeed), 66.0f);
+    // Silent for 2 s, the first sender gives way: a FlightGear started again sends from a new
+    // port.
+    stranger.sendTo(feed.port(), flightGearLine("70"));
+    ASSERT_TRUE(pollUntil(feed, start + 3s, [&] { return feed.datagramsApplied() == 3; }));
+    EXPECT_EQ(simhost::getFloat(airspeed), 70.0f);
+    first.sendTo(feed.port(), flightGearLine("71"));
+    ASSERT_TRUE(pollUntil(feed, start + 3s, [&] { return feed.datagramsRefused() == 51; }));
+    EXPECT_EQ(simhost::getFloat(airspeed), 70.0f);
+}
+
+TEST(FlightGearFeed, TakesLinesFromTheNamedHostOnly) {
+    hosttest::HostSession session;
+    session.start();
+    test::Responder sender; // on 127.0.0.1
+    for (const auto& [from, taken] : {std::pair{"127.0.0.2", false}, {"127.0.0.1", true}}) {
+        FlightGearFeed feed("127.0.0.1", 0, from, true);
+        std::string error;
+        ASSERT_TRUE(feed.open(LiveClock::now(), error)) << error;
+        sender.sendTo(feed.port(), flightGearLine("64.5"));
+        ASSERT_TRUE(pollUntil(feed, LiveClock::now(), [&] {
+            return feed.datagramsApplied() + feed.datagramsRefused() == 1;
+        })) << from;
+        EXPECT_EQ(feed.datagramsApplied(), taken ? 1 : 0) << from;
+    }
+    // The loopback hears no other computer.
+    FlightGearFeed elsewhere("127.0.0.1", 0, "192.0.2.1", true);
+    std::string error;
+    EXPECT_FALSE(elsewhere.open(LiveClock::now(), error));
+    EXPECT_EQ(error, "--from 192.0.2.1 is another computer, but 127.0.0.1 hears this computer "
+                     "only: listen on an address it can reach (--listen-flightgear 0.0.0.0:0)");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // half a graduation. Counters are read by matching their cells against the glyphs cut from the
 // atlas picture. Nothing here uses the renderer's mappings: only the pivots and cells the panels
 // place, and the graduation each printed scale carries (a mark every 5 kt from 40 kt, ...).
+#include "sim/profile.h"
 #include "sim/scene.h"
 #include "sim/tests/panel_pictures.h"
 
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
 #include <numbers>
 #include <optional>
 #include <sstream>
@@ -32,11 +34,12 @@ constexpr const char* headingBugRef = "sim/cockpit2/autopilot/heading_dial_deg_m
 
 struct GaState {
     double airspeed, altitude, verticalSpeed, heading;
+    bool readAltimeter = true;
 };
 // Each row is one moment; the instruments are read independently, every needle clear of where
 // the references put it. Above 10,000 ft the hands run on and the ten-thousands pointer reads;
 // at 19,990 ft the two hands stand 3 degrees apart.
-const GaState gaStates[] = {
+const GaState chosenGaStates[] = {
     {20, 1500, 250, 5},      {40, 2380, 500, 45},      {45, 3150, -500, 87},
     {62.5, 4120, 1000, 90},  {80, 6840, -1000, 123},   {100, 7470, 1500, 180},
     {118, 9680, -1500, 212}, {125, 8420, 2000, 270},   {140, 1730, -2000, 305},
@@ -48,7 +51,7 @@ const GaState gaStates[] = {
 struct GlassState {
     double verticalSpeed, airspeed, altitude;
 };
-const GlassState glassStates[] = {
+const GlassState chosenGlassStates[] = {
     {0, 0, 0},           {250, 7, 50},       {500, 45, 420},     {-500, 88, 1290},
     {1000, 99, 4560},    {-1000, 100, 9990}, {1500, 123, 12340}, {-1500, 150, 19990},
     {2000, 199, 30000},  {-2000, 205, 870},  {3000, 64, 2610},   {-3000, 117, 7080},
@@ -56,6 +59,53 @@ const GlassState glassStates[] = {
     {5000, 108, 6660},   {2750, 77, 3330},   {-2750, 93, 5550},  {5200, 133, 8880},
     {-5200, 166, 14440},
 };
+
+// Moments of the second recorded flight (its profile's time): the 45-degree left turn and the
+// 35-degree right turn through north above 10,000 ft, the dive through 10,000 ft, the zoom
+// climb, the stall warning and the dive after it. The GA altimeter is read wherever its pointers
+// stand apart: at 60 s (11,010 ft) the short hand lies under the ten-thousands pointer, 3 degrees
+// away, and at 96 s (9,977 ft) the two hands overlap.
+struct FlightMoment {
+    double time;
+    bool readAltimeter;
+};
+constexpr FlightMoment flightMoments[] = {{34, true},  {60, false}, {96, false},
+                                          {128, true}, {138, true}, {150, true}};
+
+double flightValue(const Profile& flight, const char* dataref, double time) {
+    for (const Track& track : flight.tracks)
+        if (track.dataref == dataref)
+            return sampleTrack(track, time).value_or(NAN);
+    return NAN;
+}
+
+// The chosen states, then the flight's moments. The Glass counters' drums stand still at whole
+// knots and tens of feet: the flight's values there are taken at the whole knot and ten below.
+std::vector<GaState> gaStates;
+std::vector<GlassState> glassStates;
+
+bool readFlightStates(std::string& error) {
+    gaStates.assign(std::begin(chosenGaStates), std::end(chosenGaStates));
+    glassStates.assign(std::begin(chosenGlassStates), std::end(chosenGlassStates));
+    std::ifstream in(LUMORA_SECOND_FLIGHT);
+    std::stringstream text;
+    text << in.rdbuf();
+    ParseResult parsed = parseProfile(text.str(), LUMORA_SECOND_FLIGHT);
+    if (!parsed.ok) {
+        error = parsed.error.text();
+        return false;
+    }
+    for (const FlightMoment& moment : flightMoments) {
+        const auto at = [&](const char* dataref) {
+            return flightValue(parsed.profile, dataref, moment.time);
+        };
+        gaStates.push_back({at(airspeedRef), at(altitudeRef), at(verticalSpeedRef), at(headingRef),
+                            moment.readAltimeter});
+        glassStates.push_back({at(verticalSpeedRef), std::floor(at(airspeedRef)),
+                               10 * std::floor(at(altitudeRef) / 10)});
+    }
+    return true;
+}
 
 std::vector<Setting> gaSettings(const GaState& s) {
     // the heading bug stands well away from the lubber line
@@ -91,6 +141,8 @@ const GlassState glassFaceA{0, 0, 0}, glassFaceB{3000, 0, 0};
 class Readability : public testing::Test {
 protected:
     static void SetUpTestSuite() {
+        if (!readFlightStates(renderError))
+            return;
         std::vector<Moment> moments;
         moments.push_back({"ga-face-a", Panel::ga, gaSettings(gaFaceA)});
         moments.push_back({"ga-face-b", Panel::ga, gaSettings(gaFaceB)});
@@ -429,6 +481,8 @@ TEST_F(Readability, GaAltimeterPointersReadTheirAltitudeTo35000Feet) {
     ASSERT_TRUE(hundreds && thousands && tenThousands) << describeMarks(marks);
     const auto radius = [&](PanelPoint p) { return std::hypot(p.x - pivot.x, p.y - pivot.y); };
     for (size_t k = 0; k < std::size(gaStates); ++k) {
+        if (!gaStates[k].readAltimeter)
+            continue;
         const double altitude = gaStates[k].altitude;
         SCOPED_TRACE(testing::Message() << altitude << " ft");
         const PanelPicture& picture = pictures[gaName(k)];

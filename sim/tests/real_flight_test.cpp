@@ -139,8 +139,8 @@ bool showsSprite(const Image& screen, const Atlas& atlas, Window window, int s, 
     return opaque > 0 && same >= 0.9 * opaque;
 }
 
-// The moments, by profile time: each one a row of the recording's tables, so the recorded value
-// is the one the plug-in shows, not a blend.
+// The moments, by profile time; what the panel must show there is the profile's value, as
+// lumora-sim plays it (each float within its tolerance of the recording).
 struct Moment {
     double time;
     const char* what;
@@ -150,11 +150,11 @@ const Moment moments[] = {
     {43, "rotation"},
     {215, "climbing left turn"},
     {256, "slip"},
-    {290, "over the outer marker outbound, descending right turn"},
+    {273.6, "over the outer marker outbound, descending right turn"},
     {660, "on the localiser and glideslope"},
-    {714.4, "outer marker"},
-    {789.4, "middle marker"},
-    {810.2, "inner marker"},
+    {722.6, "outer marker"},
+    {797.6, "middle marker"},
+    {818.5, "inner marker"},
 };
 
 class RealFlight : public testing::Test {

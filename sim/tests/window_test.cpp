@@ -306,6 +306,35 @@ TEST_F(WindowTest, AClosedOutputStopsALiveRunTheUsualWay) {
     EXPECT_TRUE(fs::is_empty(temporary));
 }
 
+// However the X display goes away under the window (the server ends, another client kills its
+// connection or destroys the window), the simulator is told to stop sending and the previewer
+// ends with the status of a missing display.
+TEST_F(WindowTest, ALostDisplayStillEndsEverySubscription) {
+    enum class Loss { ServerEnds, ConnectionKilled, WindowDestroyed };
+    for (Loss loss : {Loss::WindowDestroyed, Loss::ConnectionKilled, Loss::ServerEnds}) {
+        SCOPED_TRACE(static_cast<int>(loss));
+        test::Responder simulator;
+        const std::string source = "127.0.0.1:" + std::to_string(simulator.port());
+        test::Child run;
+        ASSERT_TRUE(run.start({LUMORA_SIM_EXE, "--window", "--xplane", LUMORA_SIM_XPLANE,
+                               "--connect", source, "--start", "12"},
+                              {display, "LIBGL_ALWAYS_SOFTWARE=1"}));
+        ASSERT_EQ(run.readLine(timeoutMs).value_or("(nothing)"),
+                  "lumora-sim: asked " + source + " for 40 values, 30 times a second");
+        ASSERT_EQ(run.readLine(timeoutMs).value_or("(nothing)"),
+                  "lumora-sim: window ready (1024 x 768)");
+        expectLastAskEvery(requests(simulator), 30);
+        if (loss == Loss::ServerEnds) {
+            server.signal(SIGTERM);
+        } else {
+            xdo({"search", "--name", "^lumora-sim",
+                 loss == Loss::ConnectionKilled ? "windowkill" : "windowclose"});
+        }
+        EXPECT_EQ(run.wait(timeoutMs), 2);
+        expectLastAskEvery(requests(simulator), 0);
+    }
+}
+
 TEST_F(WindowTest, ThePanelShowsFlightGearsLastValuesLive) {
     ASSERT_TRUE(previewer.start({LUMORA_SIM_EXE, "--window", "--xplane", LUMORA_SIM_XPLANE,
                                  "--listen-flightgear", "0", "--start", "12"},
@@ -319,7 +348,7 @@ TEST_F(WindowTest, ThePanelShowsFlightGearsLastValuesLive) {
     // A sample in a climbing turn, a bad line, then the same sample at a new airspeed.
     const std::string sample = "61.250,AIRSPEED,712.35,283.904,1412.50,280.000,7.912,-12.455,"
                                "0.000,1,0,0,0.6124,-0.3310,100.000,89.970,1,-10.612,0.1532,"
-                               "-0.4000,1,3.240,2.950,1.000,1.000,1.000,29.970,0.000,0,158.0\n";
+                               "-0.4000,1,3.240,2.950,1.000,1.000,1.000,29.970,0.000,0,158.0,1,1\n";
     auto withAirspeed = [&](const std::string& knots) {
         std::string line = sample;
         return line.replace(line.find("AIRSPEED"), 8, knots);
