@@ -9,7 +9,7 @@
 #include "bench/scratch_folder.h"
 #include "plugin/atlas/atlas_image.h"
 #include "plugin/atlas/tga_pixels.h"
-#include "plugin/shell/alert.h"
+#include "plugin/base/alert.h"
 #include "tests/support/tga_files.h"
 
 #include <benchmark/benchmark.h>

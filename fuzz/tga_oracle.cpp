@@ -2,7 +2,7 @@
 #include "fuzz/tga_oracle.h"
 
 #include "plugin/atlas/atlas_image.h"
-#include "plugin/shell/alert.h"
+#include "plugin/base/alert.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

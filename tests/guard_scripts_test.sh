@@ -36,6 +36,14 @@ plant up plugin/render/splash.cpp plugin/panel/panel_window.h
 expect_failure "render including panel" \
     "plugin/render/ includes \"plugin/panel/panel_window.h\" from the higher layer plugin/panel/" \
     bash "$source_dir/tests/layering_check.sh" "$work/up"
+# No header of the shell is read from below it, not even by the atlas reader.
+plant shell plugin/atlas/tga_reader.cpp plugin/shell/commands.h
+expect_failure "atlas including the shell" \
+    "plugin/atlas/ includes \"plugin/shell/commands.h\" from the higher layer plugin/shell/" \
+    bash "$source_dir/tests/layering_check.sh" "$work/shell"
+plant sideways plugin/atlas/texture_upload.cpp plugin/render/atlas_regions.h
+expect_failure "atlas including render" "from the higher layer plugin/render/" \
+    bash "$source_dir/tests/layering_check.sh" "$work/sideways"
 plant leaf plugin/base/truncate.h plugin/render/primitives.h
 expect_failure "base including render" "from the higher layer plugin/render/" \
     bash "$source_dir/tests/layering_check.sh" "$work/leaf"

@@ -1,15 +1,13 @@
 #!/usr/bin/env bash
 # The plug-in's folders under plugin/ are layers that only point down: shell -> panel -> render
-# and atlas -> base and the host's declarations in xplm. A file may include its own folder and
-# lower ones, each by its path from the repository's root ("plugin/render/primitives.h").
-# Above that, only the process-wide records the host's data and the panel own (FlightData,
-# PanelState) and the alert the atlas reader reports through are read from every layer.
+# -> atlas -> base -> xplm (the host's declarations). A file may include its own folder and lower
+# ones, each by its path from the repository's root ("plugin/render/primitives.h"), and nothing
+# above: what every layer reads (the process-wide records, the alert) lives in base.
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root"
 
-declare -A rank=([shell]=3 [panel]=2 [render]=1 [atlas]=1 [base]=0 [xplm]=0)
-shared_records=("plugin/shell/flight_data.h" "plugin/panel/panel_state.h" "plugin/shell/alert.h")
+declare -A rank=([shell]=5 [panel]=4 [render]=3 [atlas]=2 [base]=1 [xplm]=0)
 
 [ -d plugin ] || { echo "layering: the folder plugin/ is missing" >&2; exit 1; }
 faults=0
@@ -37,14 +35,8 @@ for layer in "${!rank[@]}"; do
                 echo "$file: includes \"$included\" from outside the plug-in" >&2
                 faults=$((faults + 1))
             elif [ "${rank[$target]}" -gt "${rank[$layer]}" ]; then
-                shared=0
-                for record in "${shared_records[@]}"; do
-                    [ "$included" = "$record" ] && shared=1
-                done
-                if [ "$shared" -eq 0 ]; then
-                    echo "$file: plugin/$layer/ includes \"$included\" from the higher layer plugin/$target/" >&2
-                    faults=$((faults + 1))
-                fi
+                echo "$file: plugin/$layer/ includes \"$included\" from the higher layer plugin/$target/" >&2
+                faults=$((faults + 1))
             fi
         done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
     done < <(find "plugin/$layer" -name '*.h' -o -name '*.cpp' | sort)

@@ -4,9 +4,9 @@
 #include "host/draw_records.h"
 #include "host/sim_host.h"
 #include "plugin/atlas/atlas_image.h"
-#include "plugin/panel/panel_state.h"
+#include "plugin/base/flight_data.h"
+#include "plugin/base/panel_state.h"
 #include "plugin/render/primitives.h"
-#include "plugin/shell/flight_data.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "plugin/atlas/atlas_image.h"
 #include "plugin/base/gl_api.h"
-#include "plugin/panel/panel_state.h"
+#include "plugin/base/panel_state.h"
 #include "plugin/xplm/xplm_sdk.h"
 
 #include <cstdlib>

@@ -9,8 +9,8 @@
 
 #include "plugin/atlas/regular_file.h"
 #include "plugin/atlas/tga_pixels.h"
+#include "plugin/base/alert.h"
 #include "plugin/base/gl_api.h"
-#include "plugin/shell/alert.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,5 +1,7 @@
-#include "plugin/panel/panel_state.h"
+// The panel's record, owned here and read by every layer, and the rectangle its window takes.
+#include "plugin/panel/panel_rectangle.h"
 
+#include "plugin/base/panel_state.h"
 #include "plugin/panel/window_arithmetic.h"
 
 PanelState panelState;

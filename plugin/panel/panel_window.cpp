@@ -1,12 +1,13 @@
 #include "plugin/panel/panel_window.h"
 
-#include "plugin/panel/panel_state.h"
+#include "plugin/base/flight_data.h"
+#include "plugin/base/panel_state.h"
+#include "plugin/panel/panel_rectangle.h"
 #include "plugin/panel/window_arithmetic.h"
 #include "plugin/render/frame_state.h"
 #include "plugin/render/ga_panel.h"
 #include "plugin/render/glass_panel.h"
 #include "plugin/render/splash.h"
-#include "plugin/shell/flight_data.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "plugin/render/frame_state.h"
 
 #include "plugin/base/gl_api.h"
+#include "plugin/base/panel_state.h"
 #include "plugin/base/truncate.h"
-#include "plugin/panel/panel_state.h"
 #include "plugin/xplm/xplm_sdk.h"
 
 void setFrameState() {

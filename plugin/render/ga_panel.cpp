@@ -5,12 +5,12 @@
 // Sections: limits and needle mappings · the frame · sprite rows · drawGaPanel
 #include "plugin/render/ga_panel.h"
 
+#include "plugin/base/flight_data.h"
 #include "plugin/base/gl_api.h"
-#include "plugin/panel/panel_state.h"
+#include "plugin/base/panel_state.h"
 #include "plugin/render/atlas_regions.h"
 #include "plugin/render/primitives.h"
 #include "plugin/render/sprite_rows.h"
-#include "plugin/shell/flight_data.h"
 
 #include <cmath>
 

@@ -4,17 +4,17 @@
 // Sections: limits and the needle angle · the frame · sprite rows · drawGlassPanel
 #include "plugin/render/glass_panel.h"
 
+#include "plugin/base/flight_data.h"
 #include "plugin/base/format_decimal.h"
 #include "plugin/base/gl_api.h"
+#include "plugin/base/panel_state.h"
 #include "plugin/base/truncate.h"
-#include "plugin/panel/panel_state.h"
 #include "plugin/render/atlas_regions.h"
 #include "plugin/render/frame_state.h"
 #include "plugin/render/glass_tapes.h"
 #include "plugin/render/primitives.h"
 #include "plugin/render/speed_bands.h"
 #include "plugin/render/sprite_rows.h"
-#include "plugin/shell/flight_data.h"
 
 #include <cmath>
 #include <cstdint>

@@ -6,8 +6,8 @@
 
 #include "plugin/base/format_decimal.h"
 #include "plugin/base/gl_api.h"
+#include "plugin/base/panel_state.h"
 #include "plugin/base/truncate.h"
-#include "plugin/panel/panel_state.h"
 #include "plugin/render/atlas_regions.h"
 #include "plugin/render/frame_state.h"
 #include "plugin/render/primitives.h"

@@ -1,11 +1,11 @@
 #include "plugin/render/primitives.h"
 
 #include "plugin/atlas/atlas_image.h"
+#include "plugin/base/flight_data.h"
 #include "plugin/base/format_decimal.h"
 #include "plugin/base/gl_api.h"
+#include "plugin/base/panel_state.h"
 #include "plugin/base/truncate.h"
-#include "plugin/panel/panel_state.h"
-#include "plugin/shell/flight_data.h"
 
 #include <cmath>
 #include <cstdint>

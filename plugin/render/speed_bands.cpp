@@ -6,8 +6,8 @@
 #include "plugin/render/speed_bands.h"
 
 #include "plugin/base/gl_api.h"
+#include "plugin/base/panel_state.h"
 #include "plugin/base/truncate.h"
-#include "plugin/panel/panel_state.h"
 #include "plugin/render/glass_tapes.h"
 #include "plugin/render/primitives.h"
 

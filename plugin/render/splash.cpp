@@ -4,8 +4,8 @@
 #include "plugin/render/splash.h"
 
 #include "plugin/base/gl_api.h"
+#include "plugin/base/panel_state.h"
 #include "plugin/base/truncate.h"
-#include "plugin/panel/panel_state.h"
 #include "plugin/render/atlas_regions.h"
 #include "plugin/render/primitives.h"
 

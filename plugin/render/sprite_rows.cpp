@@ -1,8 +1,8 @@
 // Sections: group pivots · conditions · placing a row · the walker
 #include "plugin/render/sprite_rows.h"
 
+#include "plugin/base/flight_data.h"
 #include "plugin/render/primitives.h"
-#include "plugin/shell/flight_data.h"
 
 #include <iterator>
 

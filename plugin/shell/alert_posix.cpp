@@ -1,4 +1,4 @@
-#include "plugin/shell/alert.h"
+#include "plugin/base/alert.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "plugin/shell/alert.h"
+#include "plugin/base/alert.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>

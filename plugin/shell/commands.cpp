@@ -1,6 +1,7 @@
 #include "plugin/shell/commands.h"
 
-#include "plugin/panel/panel_state.h"
+#include "plugin/base/panel_state.h"
+#include "plugin/panel/panel_rectangle.h"
 #include "plugin/panel/window_arithmetic.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "plugin/atlas/atlas_image.h"
-#include "plugin/panel/panel_state.h"
+#include "plugin/base/flight_data.h"
+#include "plugin/base/panel_state.h"
 #include "plugin/panel/panel_window.h"
 #include "plugin/shell/atlas_path.h"
 #include "plugin/shell/commands.h"
-#include "plugin/shell/flight_data.h"
 #include "plugin/xplm/xplm_sdk.h"
 
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "plugin/shell/flight_data.h"
+#include "plugin/base/flight_data.h"
 
 #include <iterator>
 

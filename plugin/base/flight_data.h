@@ -1,4 +1,6 @@
-// The 31 simulator values the instruments draw from, each with the handle it is read through.
+// The 31 simulator values the instruments draw from, each with the handle it is read through:
+// one process-wide record that every layer reads. The shell's binding table fills it
+// (shell/flight_data.cpp defines the record and the three reads below).
 #pragma once
 
 #include "plugin/xplm/xplm_sdk.h"
@@ -73,9 +75,9 @@ struct FlightData {
 
 extern FlightData flightData;
 
-// Start-up: every handle from the binding table, in table order.
+// Start-up (the entry points): every handle from the binding table, in table order.
 void lookUpFlightData();
-// Every frame: the view type alone.
+// Every frame (the panel's draw callback): the view type alone.
 void sampleViewType();
-// Every shown frame: rows 1 and 3 to 31 of the binding table.
+// Every shown frame (the panel's draw callback): rows 1 and 3 to 31 of the binding table.
 void sampleFlightData();

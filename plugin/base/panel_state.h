@@ -1,4 +1,5 @@
-// The panel's one process-wide record and the rectangle its window takes on the screen.
+// The panel's one process-wide record, which every layer reads, and the two panels' sizes. The
+// panel owns it (panel/panel_state.cpp defines it, with the rectangle its window takes).
 #pragma once
 
 #include "plugin/xplm/xplm_sdk.h"
@@ -42,15 +43,3 @@ struct PanelState {
 };
 
 extern PanelState panelState;
-
-// Window geometry in the host's order: left, top, right, bottom, in screen pixels.
-struct WindowRect {
-    int left;
-    int top;
-    int right;
-    int bottom;
-};
-
-// The window geometry that matches where the renderers draw the panel.
-WindowRect panelRectangle();
-void placeWindowOnPanelRectangle();
