@@ -4,7 +4,7 @@
 #pragma once
 
 #include "art/pixel_fonts.h"
-#include "render/atlas_regions.h"
+#include "plugin/render/atlas_regions.h"
 
 #include <cairo.h>
 

@@ -2,7 +2,7 @@
 // painter that paints it. A painter draws in region-local units (see canvas.h).
 #pragma once
 
-#include "render/atlas_regions.h"
+#include "plugin/render/atlas_regions.h"
 
 #include <cairo.h>
 

@@ -143,7 +143,9 @@ int main(int argc, char** argv) {
     std::ostringstream out;
     out << "// Written by bench/fair_floor_writer from one recorded frame of each panel; do not "
            "edit.\n"
-        << "#include \"bench/fair_floor.h\"\n#include \"xplm/xplm_sdk.h\"\n\n#include <GL/gl.h>\n";
+        << "#include \"bench/fair_floor.h\"\n"
+           "#include \"plugin/xplm/xplm_sdk.h\"\n\n"
+           "#include <GL/gl.h>\n";
     for (const bool glass : {false, true}) {
         std::string error;
         const std::vector<TraceCall> calls = recordFrame(glass, error);

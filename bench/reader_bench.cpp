@@ -5,11 +5,11 @@
 // beat) and writing every byte of a fresh buffer of the image's size (what no decoder can beat).
 // Each is measured cold (fresh buffers, first-touch page faults, as at start-up) and warm
 // (buffers reused). usage: reader_bench [ROUNDS]
-#include "atlas/atlas_image.h"
-#include "atlas/tga_pixels.h"
 #include "bench/interleaved_rounds.h"
 #include "bench/scratch_folder.h"
-#include "shell/alert.h"
+#include "plugin/atlas/atlas_image.h"
+#include "plugin/atlas/tga_pixels.h"
+#include "plugin/base/alert.h"
 #include "tests/support/tga_files.h"
 
 #include <benchmark/benchmark.h>

@@ -1,8 +1,6 @@
-# The plug-in module Lumora.xpl, built from shell/, panel/, atlas/, render/ and base/.
-file(GLOB lumora_plugin_sources CONFIGURE_DEPENDS
-     ${PROJECT_SOURCE_DIR}/shell/*.cpp ${PROJECT_SOURCE_DIR}/panel/*.cpp
-     ${PROJECT_SOURCE_DIR}/atlas/*.cpp ${PROJECT_SOURCE_DIR}/render/*.cpp
-     ${PROJECT_SOURCE_DIR}/base/*.cpp)
+# The plug-in module Lumora.xpl, built from the layers under plugin/.
+set(lumora_plugin_source_dir ${PROJECT_SOURCE_DIR}/plugin)
+file(GLOB lumora_plugin_sources CONFIGURE_DEPENDS ${lumora_plugin_source_dir}/*/*.cpp)
 # One implementation per platform: name_windows.cpp or name_posix.cpp.
 if(WIN32)
   list(FILTER lumora_plugin_sources EXCLUDE REGEX "_posix\\.cpp$")
@@ -11,9 +9,9 @@ else()
 endif()
 
 # The atlas reader on its own, for the tools that test, fuzz and measure it.
-set(lumora_tga_reader_sources ${PROJECT_SOURCE_DIR}/atlas/tga_reader.cpp
-                              ${PROJECT_SOURCE_DIR}/atlas/tga_pixels.cpp
-                              ${PROJECT_SOURCE_DIR}/atlas/regular_file_posix.cpp)
+set(lumora_tga_reader_sources ${lumora_plugin_source_dir}/atlas/tga_reader.cpp
+                              ${lumora_plugin_source_dir}/atlas/tga_pixels.cpp
+                              ${lumora_plugin_source_dir}/atlas/regular_file_posix.cpp)
 
 add_library(lumora_plugin_flags INTERFACE)
 target_include_directories(lumora_plugin_flags INTERFACE ${PROJECT_SOURCE_DIR})
@@ -24,7 +22,7 @@ target_link_libraries(lumora_plugin_flags INTERFACE lumora_warnings)
 # The module's bytes must not depend on where the checkout or the build tree lies: paths in its
 # debug information, file names and macros are written relative to them (the build tree last, as
 # it may lie inside the checkout and the last matching map wins). A debugger started in the
-# checkout finds the sources as ./shell/... and so on.
+# checkout finds the sources as ./plugin/shell/... and so on.
 target_compile_options(lumora_plugin_flags INTERFACE
   -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
   -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)

@@ -1,8 +1,8 @@
 // The plain decoder and the comparison (see tga_oracle.h).
 #include "fuzz/tga_oracle.h"
 
-#include "atlas/atlas_image.h"
-#include "shell/alert.h"
+#include "plugin/atlas/atlas_image.h"
+#include "plugin/base/alert.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

@@ -2,7 +2,7 @@
 // opens a fresh copy of the file, so the module's static state is new even within one process.
 #pragma once
 
-#include "xplm/xplm_sdk.h"
+#include "plugin/xplm/xplm_sdk.h"
 
 #include <string>
 

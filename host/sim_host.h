@@ -1,7 +1,7 @@
 // The simulator stand-in, seen from the program that drives it (a test, the previewer, the
 // Windows test host). The library also defines every XPLM* function the module calls
-// (xplm/xplm_sdk.h); those calls act on the state below and are appended to the trace (trace.h)
-// in the order the module makes them.
+// (plugin/xplm/xplm_sdk.h); those calls act on the state below and are appended to the trace
+// (trace.h) in the order the module makes them.
 //
 // A typical test:
 //   simhost::reset();
@@ -26,7 +26,7 @@
 #pragma once
 
 #include "host/trace.h"
-#include "xplm/xplm_sdk.h"
+#include "plugin/xplm/xplm_sdk.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
 // The generated atlas as the plug-in reads it: through the plug-in's own reader, the right way
 // up, every region painted, the fonts' glyphs distinct, and transparent or opaque where the
 // panels' drawing order needs it.
-#include "atlas/atlas_image.h"
-#include "render/atlas_regions.h"
+#include "plugin/atlas/atlas_image.h"
+#include "plugin/render/atlas_regions.h"
 #include "tests/support/reader_alerts.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // drum is meant to reach into another picture.
 #include "art/canvas.h"
 #include "art/painters.h"
-#include "render/atlas_regions.h"
+#include "plugin/render/atlas_regions.h"
 
 #include <gtest/gtest.h>
 

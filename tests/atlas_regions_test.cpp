@@ -1,6 +1,6 @@
 // The renderer's region catalogue against the regions the panels' layout fixes: the atlas file is
 // an interface, so a region that moves in the catalogue (and the artwork with it) fails here.
-#include "render/atlas_regions.h"
+#include "plugin/render/atlas_regions.h"
 #include "tests/support/reference_regions.h"
 
 #include <gtest/gtest.h>

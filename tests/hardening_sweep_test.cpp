@@ -6,7 +6,7 @@
 // glyph it draws is a cell of its font. Run under the sanitizer build, any undefined conversion or
 // overflow on the way aborts the test.
 #include "host/simulator_datarefs.h"
-#include "render/atlas_regions.h"
+#include "plugin/render/atlas_regions.h"
 #include "tests/support/host_session.h"
 #include "tests/support/reference_interface.h"
 

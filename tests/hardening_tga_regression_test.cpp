@@ -2,7 +2,7 @@
 // 64 KiB of the stream): each failure must name the same reason it names anywhere else, and a
 // pixel split across a refill must decode whole. The fuzzer's oracle checks this on random files;
 // these fixtures pin the places where a buffered reader goes wrong.
-#include "atlas/atlas_image.h"
+#include "plugin/atlas/atlas_image.h"
 #include "tests/support/reader_alerts.h"
 #include "tests/support/tga_files.h"
 

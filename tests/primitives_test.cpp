@@ -1,12 +1,12 @@
 // The drawing primitives on their own, linked with the recording OpenGL: the quad's vertex order
 // and texture coordinates, the tint, the digit fonts' glyph cells and advances, and the rotation
 // idiom's calls.
-#include "atlas/atlas_image.h"
 #include "host/draw_records.h"
 #include "host/sim_host.h"
-#include "panel/panel_state.h"
-#include "render/primitives.h"
-#include "shell/flight_data.h"
+#include "plugin/atlas/atlas_image.h"
+#include "plugin/base/flight_data.h"
+#include "plugin/base/panel_state.h"
+#include "plugin/render/primitives.h"
 
 #include <gtest/gtest.h>
 

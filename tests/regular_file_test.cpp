@@ -1,5 +1,5 @@
 // The atlas's open: only a regular file opens, and nothing waits on a FIFO without a writer.
-#include "atlas/regular_file.h"
+#include "plugin/atlas/regular_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The atlas reader on files written to a temporary folder: every failure with its exact alert,
 // the accepted layouts decoded byte for byte, and files written by ImageMagick decoded to the
 // pixels ImageMagick itself reads back.
-#include "atlas/atlas_image.h"
+#include "plugin/atlas/atlas_image.h"
 #include "tests/support/reader_alerts.h"
 #include "tests/support/required_tool.h"
 #include "tests/support/tga_files.h"

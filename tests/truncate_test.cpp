@@ -1,7 +1,7 @@
 // Every float-to-integer conversion of the plug-in truncates toward zero; beyond the 32-bit range
 // it saturates and NaN gives 0. The cases sit at the ends of the range, where a comparison made
 // the other way or one off leaves a conversion no integer can hold.
-#include "base/truncate.h"
+#include "plugin/base/truncate.h"
 
 #include <gtest/gtest.h>
 

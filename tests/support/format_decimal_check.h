@@ -1,7 +1,7 @@
 // formatDecimal held to snprintf over a range of values, for the test and the exhaustive check.
 #pragma once
 
-#include "base/format_decimal.h"
+#include "plugin/base/format_decimal.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -4,7 +4,7 @@
 
 #include "host/draw_records.h"
 #include "host/module_loader.h"
-#include "render/atlas_regions.h"
+#include "plugin/render/atlas_regions.h"
 #include "tests/support/reference_interface.h"
 #include "tests/support/reference_regions.h"
 #include "tests/support/sim_folder.h"

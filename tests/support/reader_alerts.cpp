@@ -1,6 +1,6 @@
 #include "tests/support/reader_alerts.h"
 
-#include "shell/alert.h"
+#include "plugin/base/alert.h"
 
 namespace readertest {
 

@@ -1,9 +1,0 @@
-// The panel window's three callbacks.
-#pragma once
-
-#include "xplm/xplm_sdk.h"
-
-void onDrawPanel(XPLMWindowID window, void* refcon);
-int onPanelMouse(XPLMWindowID window, int x, int y, XPLMMouseStatus status, void* refcon);
-void onPanelKey(XPLMWindowID window, char key, XPLMKeyFlags flags, char virtualKey, void* refcon,
-                int losingFocus);
